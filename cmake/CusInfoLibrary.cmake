@@ -1,0 +1,58 @@
+# Builds libcusinfo.so from src/CusInfo.cpp with the values of one
+# provisioning file:
+#
+#   cusinfo_add_library(<target> PROVISIONING <json> [OUTPUT_DIRECTORY <dir>])
+#
+# The product library and the test fixture library are both made here, so
+# they share every compile and link flag.
+
+include_guard(GLOBAL)
+include(CusInfoProvisioning)
+
+function(cusinfo_add_library target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROVISIONING;OUTPUT_DIRECTORY" "")
+  set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}-provisioning")
+  file(MAKE_DIRECTORY "${generated}")
+  cusinfo_write_provisioning_header("${arg_PROVISIONING}" "${generated}/CusInfoProvisioning.h")
+  # Editing the provisioning file reconfigures, which regenerates the header.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${arg_PROVISIONING}")
+
+  add_library(${target} SHARED "${PROJECT_SOURCE_DIR}/src/CusInfo.cpp")
+  target_include_directories(${target}
+    PUBLIC
+      "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>"
+      "$<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>"
+    PRIVATE "${generated}")
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME cusinfo
+    CXX_STANDARD 11
+    CXX_STANDARD_REQUIRED ON
+    CXX_EXTENSIONS OFF
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    POSITION_INDEPENDENT_CODE ON)
+  if(arg_OUTPUT_DIRECTORY)
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
+  endif()
+
+  # The assertion line prints the path as ./src/CusInfo.cpp, and no absolute
+  # path of the source or build tree reaches the object (reproducible bytes).
+  # The build tree is mapped last so that it wins when it lies in the source tree.
+  target_compile_options(${target} PRIVATE
+    -Wall -Wextra
+    "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
+    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
+
+  if(CUSINFO_SANITIZE)
+    list(JOIN CUSINFO_SANITIZE "," sanitizers)
+    target_compile_options(${target} PRIVATE -fsanitize=${sanitizers} -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=${sanitizers})
+  else()
+    # The host program supplies the C++ runtime: link only libc and libgcc_s
+    # (for the unwinding cleanup around the nothrow new), never libstdc++.
+    target_link_options(${target} PRIVATE -nodefaultlibs
+      "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/cusinfo.map")
+    target_link_libraries(${target} PRIVATE c gcc_s gcc)
+  endif()
+endfunction()

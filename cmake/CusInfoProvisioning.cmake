@@ -1,0 +1,181 @@
+# Reads a provisioning file (JSON) and writes the header that carries its
+# values into the library as numeric constants.
+#
+#   cusinfo_write_provisioning_header(<json file> <header>)
+#
+# Any fault stops with one message that names the file and the member and
+# says what is wrong. The hash key's value is never printed.
+#
+# Script mode, used by the tests:
+#   cmake -DCUSINFO_PROVISIONING=<json> -DCUSINFO_HEADER=<header> -P CusInfoProvisioning.cmake
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
+include_guard(GLOBAL)
+
+set(_CUSINFO_MEMBERS id1 id2 id3 field5 field6 field7 field8 hash_key)
+
+function(_cusinfo_fail file member what)
+  if(member STREQUAL "")
+    message(FATAL_ERROR "Provisioning file ${file}: ${what}")
+  else()
+    message(FATAL_ERROR "Provisioning file ${file}: ${member} ${what}")
+  endif()
+endfunction()
+
+# Turns "41424a" into "0x41u, 0x42u, 0x4au".
+function(_cusinfo_hex_to_bytes hex out)
+  string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1u, " bytes "${hex}")
+  string(REGEX REPLACE ", $" "" bytes "${bytes}")
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# An identifier: 1-4 hex digits as a string (0x prefix optional) or an integer 0-65535.
+function(_cusinfo_identifier file json member out)
+  string(JSON type TYPE "${json}" ${member})
+  string(JSON value GET "${json}" ${member})
+  set(hex4 "[0-9a-fA-F]?[0-9a-fA-F]?[0-9a-fA-F]?[0-9a-fA-F]?")
+  if(type STREQUAL "STRING")
+    if(NOT value MATCHES "^(0[xX])?([0-9a-fA-F]${hex4})$")
+      _cusinfo_fail("${file}" ${member}
+        "must be 1 to 4 hexadecimal digits, optionally prefixed 0x, or an integer from 0 to 65535")
+    endif()
+    math(EXPR number "0x${CMAKE_MATCH_2}")
+  elseif(type STREQUAL "NUMBER")
+    if(NOT value MATCHES "^[0-9]+$" OR value MATCHES "......" OR value GREATER 65535)
+      _cusinfo_fail("${file}" ${member} "must be an integer from 0 to 65535")
+    endif()
+    set(number "${value}")
+  else()
+    _cusinfo_fail("${file}" ${member}
+      "must be a JSON string of hexadecimal digits or a JSON integer, got ${type}")
+  endif()
+  set(${out} "${number}u" PARENT_SCOPE)
+endfunction()
+
+# A text field: exactly 8 printable ASCII characters (0x20-0x7E), checked as bytes.
+function(_cusinfo_field file json member out)
+  string(JSON type TYPE "${json}" ${member})
+  if(NOT type STREQUAL "STRING")
+    _cusinfo_fail("${file}" ${member} "must be a JSON string of 8 printable ASCII characters, got ${type}")
+  endif()
+  string(JSON value GET "${json}" ${member})
+  string(HEX "${value}" hex)
+  string(LENGTH "${hex}" digits)
+  math(EXPR length "${digits} / 2")
+  if(NOT length EQUAL 8 OR NOT hex MATCHES "^(2[0-9a-f]|[3-6][0-9a-f]|7[0-9a-e])*$")
+    _cusinfo_fail("${file}" ${member}
+      "must be exactly 8 printable ASCII characters, got ${length} bytes")
+  endif()
+  _cusinfo_hex_to_bytes("${hex}" bytes)
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# The hash key: exactly 32 hex digits. Messages give lengths, never the value.
+function(_cusinfo_hash_key file json out)
+  string(JSON type TYPE "${json}" hash_key)
+  if(NOT type STREQUAL "STRING")
+    _cusinfo_fail("${file}" hash_key "must be a JSON string of 32 hexadecimal digits, got ${type}")
+  endif()
+  string(JSON value GET "${json}" hash_key)
+  string(LENGTH "${value}" length)
+  if(NOT length EQUAL 32)
+    _cusinfo_fail("${file}" hash_key "must be exactly 32 hexadecimal digits, got ${length} characters")
+  endif()
+  if(NOT value MATCHES "^[0-9a-fA-F]+$")
+    _cusinfo_fail("${file}" hash_key "must hold only hexadecimal digits (0-9, a-f, A-F)")
+  endif()
+  _cusinfo_hex_to_bytes("${value}" bytes)
+  set(${out} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# string(JSON) keeps only the last of two members with one name, so count the
+# member names in the text itself. Runs once every value is known to be a
+# scalar, so every "name": in the text is a top-level member.
+function(_cusinfo_reject_duplicates file text count)
+  set(string_token "\"([^\"\\\\]|\\\\.)*\"")
+  string(REGEX MATCHALL "${string_token}[ \t\r\n]*:?" tokens "${text}")
+  set(names 0)
+  foreach(member IN LISTS _CUSINFO_MEMBERS)
+    set(${member}_seen 0)
+  endforeach()
+  foreach(token IN LISTS tokens)
+    if(token MATCHES ":$")
+      math(EXPR names "${names} + 1")
+      foreach(member IN LISTS _CUSINFO_MEMBERS)
+        if(token MATCHES "^\"${member}\"[ \t\r\n]*:$")
+          math(EXPR ${member}_seen "${${member}_seen} + 1")
+          if(${member}_seen GREATER 1)
+            _cusinfo_fail("${file}" ${member} "is given more than once")
+          endif()
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+  if(NOT names EQUAL count)
+    _cusinfo_fail("${file}" "" "a member is given more than once")
+  endif()
+endfunction()
+
+function(cusinfo_write_provisioning_header file header)
+  if(NOT EXISTS "${file}" OR IS_DIRECTORY "${file}")
+    _cusinfo_fail("${file}" "" "no such file")
+  endif()
+  file(READ "${file}" text)
+  string(JSON type ERROR_VARIABLE error TYPE "${text}")
+  if(error)
+    _cusinfo_fail("${file}" "" "not valid JSON")
+  endif()
+  if(NOT type STREQUAL "OBJECT")
+    _cusinfo_fail("${file}" "" "must hold one JSON object, got ${type}")
+  endif()
+
+  string(JSON count LENGTH "${text}")
+  set(index 0)
+  while(index LESS count)
+    string(JSON member MEMBER "${text}" ${index})
+    math(EXPR index "${index} + 1")
+    if(NOT member IN_LIST _CUSINFO_MEMBERS)
+      string(MAKE_C_IDENTIFIER "${member}" shown)
+      _cusinfo_fail("${file}" "" "unknown member \"${shown}\"; the members are ${_CUSINFO_MEMBERS}")
+    endif()
+  endwhile()
+  foreach(member IN LISTS _CUSINFO_MEMBERS)
+    string(JSON type ERROR_VARIABLE missing TYPE "${text}" ${member})
+    if(missing)
+      _cusinfo_fail("${file}" ${member} "is missing")
+    endif()
+    if(type STREQUAL "OBJECT" OR type STREQUAL "ARRAY")
+      _cusinfo_fail("${file}" ${member} "must be a single value, got ${type}")
+    endif()
+  endforeach()
+  _cusinfo_reject_duplicates("${file}" "${text}" ${count})
+
+  foreach(member id1 id2 id3)
+    _cusinfo_identifier("${file}" "${text}" ${member} ${member})
+  endforeach()
+  foreach(member field5 field6 field7 field8)
+    _cusinfo_field("${file}" "${text}" ${member} ${member})
+  endforeach()
+  _cusinfo_hash_key("${file}" "${text}" hash_key)
+
+  set(content "/* Generated from the provisioning file at configure time; do not edit. */\n")
+  string(APPEND content "#ifndef CUSINFO_PROVISIONING_H\n#define CUSINFO_PROVISIONING_H\n")
+  foreach(member id1 id2 id3 field5 field6 field7 field8 hash_key)
+    string(TOUPPER "${member}" name)
+    string(APPEND content "#define CUSIF_PROV_${name} ${${member}}\n")
+  endforeach()
+  string(APPEND content "#endif\n")
+
+  # Written beside the target, then copied only on change so that an edit of
+  # the file that keeps its values rebuilds nothing. Owner-only: it holds the key.
+  file(WRITE "${header}.new" "${content}")
+  file(CHMOD "${header}.new" PERMISSIONS OWNER_READ OWNER_WRITE)
+  file(COPY_FILE "${header}.new" "${header}" ONLY_IF_DIFFERENT)
+  file(REMOVE "${header}.new")
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  cusinfo_write_provisioning_header("${CUSINFO_PROVISIONING}" "${CUSINFO_HEADER}")
+endif()
