@@ -22,6 +22,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# GoogleTest has no MIPS package in Debian: the tests build it from its source.
+set(CUSINFO_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest source to build for the target")
+
 # -L makes qemu load the target's dynamic loader and libraries from the
 # cross sysroot; the loader finds programs' own libraries through their RUNPATH.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L ${CUSINFO_TARGET_SYSROOT})

@@ -1,0 +1,108 @@
+// Every size from 0 to 255, with and without a buffer, for both getters: a
+// valid call copies and returns; any other prints exactly its two lines on
+// standard output and aborts without touching the caller's buffer.
+#include <CusInfo.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+
+#include "support/ChildProcess.h"
+#include "support/Fixture.h"
+
+namespace
+{
+const CUSIF_U8 kUntouched = 0xA5;
+
+struct Getter
+{
+    const char* pcName;
+    bool (CusInfo::*pfnGet)(CUSIF_U8*, CUSIF_U8);
+    const CUSIF_U8* pu8Data; // what a valid call copies
+    int iSizeA, iSizeB;      // the valid sizes
+    const char* pcSizeError;
+    int iSizeLine;
+    const char* pcNullError;
+    int iNullLine;
+    const char* pcFunction;
+};
+
+const Getter kGetters[] = {
+    {"GetCustomerInfo", &CusInfo::GetCustomerInfo, kFixtureRecord, 48, 49,
+     "Error,  GetCustomerInfo, size error ...", 102, "Error,  GetCustomerInfo, pu8Info = NULL ...", 109,
+     "bool CusInfo::GetCustomerInfo(CUSIF_U8*, CUSIF_U8)"},
+    {"GetHashKey", &CusInfo::GetHashKey, kFixtureKey, 16, 16,
+     "Error,  GetHashKey, size error ...", 122, "Error,  GetHashKey, pu8Key = NULL ...", 129,
+     "bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8)"},
+};
+
+std::string AssertLine(const char* pcFunction, int iLine)
+{
+    return std::string("ASSERT FAIL: ./src/CusInfo.cpp ") + pcFunction + " " + std::to_string(iLine) + "\n";
+}
+
+// What standard output must hold after the call; empty for a valid call.
+std::string ExpectedOutput(const Getter& g, int iSize, bool bNull)
+{
+    if (iSize != g.iSizeA && iSize != g.iSizeB)
+    {
+        return std::string(g.pcSizeError) + "\n" + AssertLine(g.pcFunction, g.iSizeLine);
+    }
+    if (bNull)
+    {
+        return std::string(g.pcNullError) + "\n" + AssertLine(g.pcFunction, g.iNullLine);
+    }
+    return "";
+}
+
+class ContractSweep : public ::testing::TestWithParam<Getter>
+{
+};
+
+TEST_P(ContractSweep, EverySizeWithAndWithoutABuffer)
+{
+    const Getter& g = GetParam();
+    CusInfo* pInfo = CusInfo::GetInstance();
+    CUSIF_U8* pu8Buf = SharedPage();
+    for (int iSize = 0; iSize <= 255; ++iSize)
+    {
+        for (bool bNull : {false, true})
+        {
+            SCOPED_TRACE(std::string(g.pcName) + " size " + std::to_string(iSize) + (bNull ? " null" : ""));
+            std::memset(pu8Buf, kUntouched, 256);
+            CUSIF_U8* pu8Arg = bNull ? nullptr : pu8Buf;
+            const ChildResult r = RunInChild([&] { (pInfo->*g.pfnGet)(pu8Arg, static_cast<CUSIF_U8>(iSize)); });
+            const std::string want = ExpectedOutput(g, iSize, bNull);
+            ASSERT_EQ(want, r.output);
+            const bool bValid = want.empty();
+            ASSERT_EQ(bValid ? 0 : SIGABRT, r.iSignal);
+            const int iCopied = bValid ? iSize : 0;
+            ASSERT_EQ(0, std::memcmp(pu8Buf, g.pu8Data, iCopied));
+            for (int i = iCopied; i < 256; ++i)
+            {
+                ASSERT_EQ(kUntouched, pu8Buf[i]) << "byte " << i << " written";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Getters, ContractSweep, ::testing::ValuesIn(kGetters),
+                         [](const ::testing::TestParamInfo<Getter>& info) { return std::string(info.param.pcName); });
+
+// Standard output is a pipe here, so fully buffered: a message line still
+// queued when the process aborts would be lost without the flush.
+TEST(ContractOutput, ReachesAPipeEvenWithEarlierTextBuffered)
+{
+    const ChildResult r = RunInChild([] {
+        std::fputs("host text before the failure\n", stdout);
+        CUSIF_U8 au8Key[16];
+        CusInfo::GetInstance()->GetHashKey(au8Key, 15);
+    });
+    EXPECT_EQ(SIGABRT, r.iSignal);
+    EXPECT_EQ("host text before the failure\nError,  GetHashKey, size error ...\n" +
+                  AssertLine("bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8)", 122),
+              r.output);
+}
+} // namespace

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Checks the built shared object as the dynamic loader and integrators see it.
+#   check-elf.sh READELF LIBRARY OBJECT [mipsel]
+# OBJECT is the library's own object file (the compiler's start-up files add
+# an .init_array to every shared object, so that is looked for here instead).
+set -u
+readelf=$1 lib=$2 obj=$3 target=${4:-}
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# Compares a fact read from the file with what it must be.
+expect() {
+  local what=$1 want=$2 got=$3
+  if [[ "$got" == "$want" ]]; then pass "$what"; else fail "$what: want [$want] got [$got]"; fi
+}
+
+dynamic=$("$readelf" -d -W "$lib")
+dynsyms=$("$readelf" --dyn-syms -W "$lib")
+
+expect "soname" "libcusinfo.so" "$(sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p' <<<"$dynamic")"
+expect "needed libraries" "libc.so.6 libgcc_s.so.1" \
+  "$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | sort | xargs)"
+expect "no text relocations" "" "$(grep -o TEXTREL <<<"$dynamic" | sort -u)"
+
+# Global and weak symbols the library defines: the class and nothing else,
+# under plain names (no symbol versions).
+exports="_ZN7CusInfo10GetHashKeyEPhh _ZN7CusInfo11GetInstanceEv _ZN7CusInfo11m_pInstanceE
+_ZN7CusInfo15GetCustomerInfoEPhh _ZN7CusInfo16initCustomerInfoEv _ZN7CusInfoC1Ev _ZN7CusInfoC2Ev
+_ZN7CusInfoD1Ev _ZN7CusInfoD2Ev"
+expect "exported symbols" "$(xargs -n1 <<<"$exports" | sort | xargs)" \
+  "$(awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" {print $8}' <<<"$dynsyms" | sort | xargs)"
+
+# What it imports: output, copying, abort, the host's nothrow new/delete and
+# unwinding, and the toolchain's weak hooks. A file, environment, thread or
+# other call would show up here.
+allowed="puts printf fflush memcpy memset abort stdout
+__printf_chk __memcpy_chk __memset_chk __stack_chk_fail __stack_chk_guard
+_ZnwjRKSt9nothrow_t _ZnwmRKSt9nothrow_t _ZdlPvRKSt9nothrow_t _ZSt7nothrow
+__gxx_personality_v0 _Unwind_Resume
+__cxa_finalize __gmon_start__ _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable"
+unexpected=$(awk '$1 ~ /^[0-9]+:$/ && $7 == "UND" && $8 != "" {sub(/@.*/, "", $8); print $8}' <<<"$dynsyms" |
+  grep -vxF -f <(xargs -n1 <<<"$allowed") | xargs)
+expect "imported symbols within the allowed list" "" "$unexpected"
+
+expect "no load-time or unload-time code in our object" "" \
+  "$("$readelf" -S -W "$obj" | grep -oE '\.(init_array|fini_array|ctors|dtors)' | sort -u | xargs)"
+
+if [[ "$target" == mipsel ]]; then
+  header=$("$readelf" -h "$lib")
+  expect "class" "ELF32" "$(awk -F: '/Class:/ {gsub(/ /, "", $2); print $2}' <<<"$header")"
+  expect "byte order" "little endian" "$(sed -n 's/.*Data: *[^,]*, *\(.*\)$/\1/p' <<<"$header")"
+  expect "machine" "MIPS R3000" "$(sed -n 's/.*Machine: *//p' <<<"$header")"
+  flags=$(sed -n 's/.*Flags: *//p' <<<"$header")
+  for flag in mips32r2 pic; do
+    expect "flag $flag" "$flag" "$(tr -d ' ' <<<"$flags" | tr ',' '\n' | grep -x "$flag")"
+  done
+fi
+
+echo "$failures failed"
+exit $((failures > 0))
