@@ -1,0 +1,24 @@
+# Debian packages the build and the tests need, and a helper that installs
+# the missing ones (as root) or prints the apt-get line that would.
+# Sourced by the other scripts.
+
+CUSINFO_BUILD_PACKAGES="cmake make g++ pkg-config googletest libgtest-dev"
+CUSINFO_TEST_PACKAGES="$CUSINFO_BUILD_PACKAGES g++-mipsel-linux-gnu qemu-user abigail-tools valgrind libbenchmark-dev"
+
+# ensure_packages PKG...: returns 0 once every package is installed.
+ensure_packages() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local line="apt-get install -y --no-install-recommends ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing Debian packages. Install them as root, then run this again:" >&2
+    echo "  apt-get update && $line" >&2
+    return 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq && $line
+}
