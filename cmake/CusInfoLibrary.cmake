@@ -38,8 +38,12 @@ function(cusinfo_add_library target)
   # The assertion line prints the path as ./src/CusInfo.cpp, and no absolute
   # path of the source or build tree reaches the object (reproducible bytes).
   # The build tree is mapped last so that it wins when it lies in the source tree.
+  # Read cost: -fno-semantic-interposition lets the constructor and the
+  # builder inline into GetInstance (no unwinding cleanup, no frame on the
+  # fast path); -fno-thread-jumps keeps GetCustomerInfo's broken-contract
+  # paths behind the one test of a valid call, so that call needs no frame.
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra
+    -Wall -Wextra -fno-semantic-interposition -fno-thread-jumps
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
 
@@ -49,10 +53,12 @@ function(cusinfo_add_library target)
       -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=${sanitizers})
   else()
-    # The host program supplies the C++ runtime: link only libc and libgcc_s
-    # (for the unwinding cleanup around the nothrow new), never libstdc++.
+    # The host program supplies the C++ runtime: link only libc and libgcc_s,
+    # never libstdc++. libgcc_s serves the unwinding cleanup around the
+    # nothrow new, which optimised builds inline away; it is kept needed in
+    # every build type so that the library's dependencies never vary.
     target_link_options(${target} PRIVATE -nodefaultlibs
       "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/cusinfo.map")
-    target_link_libraries(${target} PRIVATE c gcc_s gcc)
+    target_link_libraries(${target} PRIVATE c "-Wl,--push-state,--no-as-needed" gcc_s "-Wl,--pop-state" gcc)
   endif()
 endfunction()

@@ -47,16 +47,10 @@ CusInfo* CusInfo::GetInstance()
 }
 
 /* Builds the record; the result of initCustomerInfo() is always true. */
-CusInfo::CusInfo()
-{
-    (void)initCustomerInfo();
-}
+CusInfo::CusInfo() { (void)initCustomerInfo(); }
 
 /* Returns the library to "no instance"; frees nothing, compares nothing. */
-CusInfo::~CusInfo()
-{
-    m_pInstance = NULL;
-}
+CusInfo::~CusInfo() { m_pInstance = NULL; }
 
 namespace
 {
@@ -69,9 +63,8 @@ static_assert(sizeof(CusInfo) == CUSIF_INFO_SIZE, "an instance is exactly the re
 /* The record's inputs, from the provisioning header: numbers and raw bytes. */
 const char s_acHexDigits[] = "0123456789ABCDEF";
 const CUSIF_U16 s_au16Ids[3] = { CUSIF_PROV_ID1, CUSIF_PROV_ID2, CUSIF_PROV_ID3 };
-const CUSIF_U8 s_au8Fields[4][8] = {
-    { CUSIF_PROV_FIELD5 }, { CUSIF_PROV_FIELD6 }, { CUSIF_PROV_FIELD7 }, { CUSIF_PROV_FIELD8 }
-};
+const CUSIF_U8 s_au8Fields[4][8] = { { CUSIF_PROV_FIELD5 }, { CUSIF_PROV_FIELD6 },
+                                     { CUSIF_PROV_FIELD7 }, { CUSIF_PROV_FIELD8 } };
 const CUSIF_U8 s_au8HashKey[CUSIF_KEY_SIZE] = { CUSIF_PROV_HASH_KEY };
 } // namespace
 
@@ -93,9 +86,16 @@ bool CusInfo::initCustomerInfo()
     return true;
 }
 
-/* Copies 48 record bytes, and the terminator too when asked for 49. */
+/* Copies the first u8Size record bytes. The valid call is tested first, so it needs
+   no stack frame: bytes 0-47, then the last 16 asked for (the terminator at 49). */
 bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
 {
+    if (((u8Size == CUSIF_INFO_CHARS) || (u8Size == CUSIF_INFO_SIZE)) && (pu8Info != NULL))
+    {
+        memcpy(pu8Info, m_au8CustomerInfo, CUSIF_INFO_CHARS);
+        memcpy(pu8Info + u8Size - 16, m_au8CustomerInfo + u8Size - 16, 16);
+        return true;
+    }
     if ((u8Size != CUSIF_INFO_CHARS) && (u8Size != CUSIF_INFO_SIZE))
     {
         (void)puts("Error,  GetCustomerInfo, size error ...");
@@ -108,12 +108,12 @@ bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
         (void)puts("Error,  GetCustomerInfo, pu8Info = NULL ...");
         CUSIF_ASSERT(false);
     }
-    memcpy(pu8Info, m_au8CustomerInfo, CUSIF_INFO_CHARS); /* fixed size: expands in line */
-    if (u8Size == CUSIF_INFO_SIZE) pu8Info[CUSIF_INFO_CHARS] = m_au8CustomerInfo[CUSIF_INFO_CHARS];
-    return true;
+    return true; /* not reached: a call that gets past the first test fails one check */
 }
 
-/* Copies the 16 key bytes whole; zero bytes in the key are data, not ends. */
+/* Copies the 16 key bytes whole: zero bytes in the key are data, not ends.
+   The key lives in read-only data, apart from the instance, so rebuilding
+   the record never touches it. */
 bool CusInfo::GetHashKey(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
 {
     if (u8Size != CUSIF_KEY_SIZE)
@@ -128,7 +128,6 @@ bool CusInfo::GetHashKey(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
         (void)puts("Error,  GetHashKey, pu8Key = NULL ...");
         CUSIF_ASSERT(false);
     }
-
     memcpy(pu8Key, s_au8HashKey, CUSIF_KEY_SIZE);
     return true;
 }

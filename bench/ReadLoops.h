@@ -1,0 +1,22 @@
+// The reads whose cost is measured, each as a loop of lCount calls, beside
+// a bare copy of the same size through a volatile function pointer (so the
+// compiler can neither inline nor specialise it) in the same kind of loop.
+#ifndef CUSINFO_BENCH_READ_LOOPS_H
+#define CUSINFO_BENCH_READ_LOOPS_H
+
+#include <CusInfo.h>
+
+struct ReadLoop
+{
+    const char* pcName; // also the loop function's symbol, for callgrind
+    const char* pcBare; // the bare copy it is compared with
+    void (*pfnLoop)(CUSIF_U8* pu8Buf, long lCount);
+};
+
+extern const ReadLoop g_aReadLoops[];
+extern const int g_iReadLoops;
+
+// The entry with this name, or null.
+const ReadLoop* FindReadLoop(const char* pcName);
+
+#endif
