@@ -9,6 +9,16 @@
 include_guard(GLOBAL)
 include(CusInfoProvisioning)
 
+# A checking build's sanitizer flags (CUSINFO_SANITIZE), for the library and
+# the programs that test it. Any finding is fatal.
+if(CUSINFO_SANITIZE AND NOT TARGET cusinfo_sanitizers)
+  list(JOIN CUSINFO_SANITIZE "," sanitizers)
+  add_library(cusinfo_sanitizers INTERFACE)
+  target_compile_options(cusinfo_sanitizers INTERFACE
+    -fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(cusinfo_sanitizers INTERFACE -fsanitize=${sanitizers})
+endif()
+
 function(cusinfo_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROVISIONING;OUTPUT_DIRECTORY" "")
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}-provisioning")
@@ -48,10 +58,7 @@ function(cusinfo_add_library target)
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
 
   if(CUSINFO_SANITIZE)
-    list(JOIN CUSINFO_SANITIZE "," sanitizers)
-    target_compile_options(${target} PRIVATE -fsanitize=${sanitizers} -fno-sanitize-recover=all
-      -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=${sanitizers})
+    target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
   else()
     # The host program supplies the C++ runtime: link only libc and libgcc_s,
     # never libstdc++. libgcc_s serves the unwinding cleanup around the
