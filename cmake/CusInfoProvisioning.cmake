@@ -43,6 +43,7 @@ function(_cusinfo_identifier file json member out)
     endif()
     math(EXPR number "0x${CMAKE_MATCH_2}")
   elseif(type STREQUAL "NUMBER")
+    # Six digits or more are out of range before any arithmetic can overflow.
     if(NOT value MATCHES "^[0-9]+$" OR value MATCHES "......" OR value GREATER 65535)
       _cusinfo_fail("${file}" ${member} "must be an integer from 0 to 65535")
     endif()
