@@ -5,15 +5,7 @@
 # an .init_array to every shared object, so that is looked for here instead).
 set -u
 readelf=$1 lib=$2 obj=$3 target=${4:-}
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-# Compares a fact read from the file with what it must be.
-expect() {
-  local what=$1 want=$2 got=$3
-  if [[ "$got" == "$want" ]]; then pass "$what"; else fail "$what: want [$want] got [$got]"; fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 
 dynamic=$("$readelf" -d -W "$lib")
 dynsyms=$("$readelf" --dyn-syms -W "$lib")
@@ -57,5 +49,4 @@ if [[ "$target" == mipsel ]]; then
   done
 fi
 
-echo "$failures failed"
-exit $((failures > 0))
+finish

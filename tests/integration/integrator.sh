@@ -12,10 +12,7 @@ set -euo pipefail
 : "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}"
 TOOLCHAIN=${TOOLCHAIN:-} EMULATOR=${EMULATOR:-}
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-expect() { if [[ "$3" == "$2" ]]; then pass "$1"; else fail "$1: want [$2] got [$3]"; fi; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 run_target() { $EMULATOR "$@"; }
 
 toolchain_args=()
@@ -80,5 +77,4 @@ sed -i 's/"field5": *"[^"]*"/"field5": "EDITED 5"/' "$WORK/product.json"
 cmake --build "$WORK/a" >"$WORK/rebuild.log" 2>&1 || cat "$WORK/rebuild.log"
 expect "record after editing field5" "EDITED 5" "$(run_target "$WORK/a/tools/cusinfo" --raw | cut -c17-24)"
 
-echo "$failures failed"
-exit $((failures > 0))
+finish

@@ -6,8 +6,7 @@ work=$1 tool=$2
 shift 2
 emulator=("$@")
 mkdir -p "$work"
-failures=0
-expect() { if [[ "$3" == "$2" ]]; then echo "ok: $1"; else echo "FAIL: $1: want [$2] got [$3]"; failures=$((failures + 1)); fi; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # run OPTION...: the tool's standard output in $work/out, its error output in
 # $work/err (without the emulator's own lines), its exit code in $code.
 run() {
@@ -45,5 +44,4 @@ for bad in --bogus "--raw --key"; do
   expect "'$bad': usage on standard error" "usage: cusinfo [--raw | --key | --help]" "$(head -n 1 "$work/err")"
 done
 
-echo "$failures failed"
-exit $((failures > 0))
+finish
