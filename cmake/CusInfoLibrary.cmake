@@ -9,14 +9,17 @@
 include_guard(GLOBAL)
 include(CusInfoProvisioning)
 
-# A checking build's sanitizer flags (CUSINFO_SANITIZE), for the library and
-# the programs that test it. Any finding is fatal.
-if(CUSINFO_SANITIZE AND NOT TARGET cusinfo_sanitizers)
-  list(JOIN CUSINFO_SANITIZE "," sanitizers)
+# The flags of a checking build (CUSINFO_SANITIZE), for the library and the
+# programs that test it; any finding is fatal. Empty when no sanitizer is asked
+# for, so every target can link it unconditionally.
+if(NOT TARGET cusinfo_sanitizers)
   add_library(cusinfo_sanitizers INTERFACE)
-  target_compile_options(cusinfo_sanitizers INTERFACE
-    -fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(cusinfo_sanitizers INTERFACE -fsanitize=${sanitizers})
+  if(CUSINFO_SANITIZE)
+    list(JOIN CUSINFO_SANITIZE "," sanitizers)
+    target_compile_options(cusinfo_sanitizers INTERFACE
+      -fsanitize=${sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(cusinfo_sanitizers INTERFACE -fsanitize=${sanitizers})
+  endif()
 endif()
 
 function(cusinfo_add_library target)
@@ -48,18 +51,25 @@ function(cusinfo_add_library target)
   # The assertion line prints the path as ./src/CusInfo.cpp, and no absolute
   # path of the source or build tree reaches the object (reproducible bytes).
   # The build tree is mapped last so that it wins when it lies in the source tree.
-  # Read cost: -fno-semantic-interposition lets the constructor and the
-  # builder inline into GetInstance (no unwinding cleanup, no frame on the
-  # fast path); -fno-thread-jumps keeps GetCustomerInfo's broken-contract
-  # paths behind the one test of a valid call, so that call needs no frame.
+  # -fno-semantic-interposition lets the class's own calls bind locally, so
+  # the constructor and the builder inline into the creation helper.
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -fno-semantic-interposition -fno-thread-jumps
+    -Wall -Wextra -fno-semantic-interposition
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
+  # GNU as on MIPS writes a .pdr section of per-function records that
+  # nothing on Linux reads: 272 bytes of the library.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
+    target_compile_options(${target} PRIVATE -Wa,-mno-pdr)
+  endif()
+  # A non-executable stack whatever the start-up files ask for (Debian's
+  # mipsel crti.o and crtn.o ask for an executable one), and every binding
+  # resolved at load. RELRO is left as the toolchain gives it: on MIPS it
+  # pads the file to the 64 KiB page for a few bytes of GOT.
+  target_link_options(${target} PRIVATE -Wl,-z,noexecstack -Wl,-z,now)
 
-  if(CUSINFO_SANITIZE)
-    target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
-  else()
+  target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
+  if(NOT CUSINFO_SANITIZE)
     # The host program supplies the C++ runtime: link only libc and libgcc_s,
     # never libstdc++. libgcc_s serves the unwinding cleanup around the
     # nothrow new, which optimised builds inline away; it is kept needed in
