@@ -10,39 +10,13 @@
 #include <string>
 
 #include "support/ChildProcess.h"
-#include "support/Fixture.h"
+#include "support/Getters.h"
+
+// Set by a child to make abort() return (support/ReturningAbort.cpp).
+extern volatile bool g_bAbortReturns;
 
 namespace
 {
-const CUSIF_U8 kUntouched = 0xA5;
-
-struct Getter
-{
-    const char* pcName;
-    bool (CusInfo::*pfnGet)(CUSIF_U8*, CUSIF_U8);
-    const CUSIF_U8* pu8Data; // what a valid call copies
-    int iSizeA, iSizeB;      // the valid sizes
-    const char* pcSizeError;
-    int iSizeLine;
-    const char* pcNullError;
-    int iNullLine;
-    const char* pcFunction;
-};
-
-const Getter kGetters[] = {
-    {"GetCustomerInfo", &CusInfo::GetCustomerInfo, kFixtureRecord, 48, 49,
-     "Error,  GetCustomerInfo, size error ...", 102, "Error,  GetCustomerInfo, pu8Info = NULL ...", 109,
-     "bool CusInfo::GetCustomerInfo(CUSIF_U8*, CUSIF_U8)"},
-    {"GetHashKey", &CusInfo::GetHashKey, kFixtureKey, 16, 16,
-     "Error,  GetHashKey, size error ...", 122, "Error,  GetHashKey, pu8Key = NULL ...", 129,
-     "bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8)"},
-};
-
-std::string AssertLine(const char* pcFunction, int iLine)
-{
-    return std::string("ASSERT FAIL: ./src/CusInfo.cpp ") + pcFunction + " " + std::to_string(iLine) + "\n";
-}
-
 // What standard output must hold after the call; empty for a valid call.
 std::string ExpectedOutput(const Getter& g, int iSize, bool bNull)
 {
@@ -97,12 +71,27 @@ TEST(ContractOutput, ReachesAPipeEvenWithEarlierTextBuffered)
 {
     const ChildResult r = RunInChild([] {
         std::fputs("host text before the failure\n", stdout);
-        CUSIF_U8 au8Key[16];
+        CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
         CusInfo::GetInstance()->GetHashKey(au8Key, 15);
     });
     EXPECT_EQ(SIGABRT, r.iSignal);
     EXPECT_EQ("host text before the failure\nError,  GetHashKey, size error ...\n" +
                   AssertLine("bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8)", 122),
+              r.output);
+}
+
+// A broken contract never returns, not even when the host's abort() does:
+// the process ends on the trap after it, having printed its lines once.
+TEST(ContractOutput, EndsTheProcessWhenAbortReturns)
+{
+    const ChildResult r = RunInChild([] {
+        g_bAbortReturns = true;
+        CusInfo::GetInstance()->GetCustomerInfo(nullptr, CUSIF_INFO_SIZE);
+        std::fputs("GetCustomerInfo returned\n", stdout);
+    });
+    EXPECT_TRUE(r.iSignal == SIGILL || r.iSignal == SIGTRAP) << "signal " << r.iSignal;
+    EXPECT_EQ("Error,  GetCustomerInfo, pu8Info = NULL ...\n" +
+                  AssertLine("bool CusInfo::GetCustomerInfo(CUSIF_U8*, CUSIF_U8)", 109) + "abort returned\n",
               r.output);
 }
 } // namespace

@@ -7,29 +7,18 @@
 #include <cstring>
 #include <string>
 
-#include "support/Fixture.h"
+#include "support/Getters.h"
 
 namespace
 {
 // Read while this program starts, before any call into the library.
 CusInfo* const s_pInstanceAtLoad = CusInfo::m_pInstance;
 
-std::string Record(CusInfo* pInfo)
-{
-    CUSIF_U8 au8Info[49];
-    EXPECT_TRUE(pInfo->GetCustomerInfo(au8Info, 49));
-    return std::string(reinterpret_cast<const char*>(au8Info), 49);
-}
+std::string Record(CusInfo* pInfo) { return Read(pInfo, kInfoGetter); }
+std::string Key(CusInfo* pInfo) { return Read(pInfo, kKeyGetter); }
 
-std::string Key(CusInfo* pInfo)
-{
-    CUSIF_U8 au8Key[16];
-    EXPECT_TRUE(pInfo->GetHashKey(au8Key, 16));
-    return std::string(reinterpret_cast<const char*>(au8Key), 16);
-}
-
-const std::string kRecord(reinterpret_cast<const char*>(kFixtureRecord), 49);
-const std::string kKey(reinterpret_cast<const char*>(kFixtureKey), 16);
+const std::string kRecord = Bytes(kFixtureRecord, CUSIF_INFO_SIZE);
+const std::string kKey = Bytes(kFixtureKey, CUSIF_KEY_SIZE);
 
 // Leaves the library with no instance, as a freshly loaded one has.
 class Instance : public ::testing::Test

@@ -1,6 +1,7 @@
-// Reads from many threads after the first GetInstance(): every result is the
-// fixture's, and ThreadSanitizer sees no race. The key is also read while
-// another thread rebuilds the record, which never touches the key.
+// Many threads at once: first calls of GetInstance() that race each other
+// yield one instance, reads give the fixture's bytes, and ThreadSanitizer
+// sees no race. The key is also read while another thread rebuilds the
+// record, which never touches the key.
 #include <CusInfo.h>
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/Fixture.h"
+#include "support/Getters.h"
 
 namespace
 {
@@ -47,21 +48,44 @@ template <typename Body> void OnThreads(Body body)
     }
 }
 
+// Each round starts with no instance and releases every thread into its
+// first GetInstance() at once; between rounds one thread deletes the
+// instance, with the others joined.
+TEST(Threads, FirstCallsTogetherMakeOneInstance)
+{
+    const int iRaceRounds = kRounds / 40 > 0 ? kRounds / 40 : 1;
+    int iSplit = 0, iWrongRecord = 0;
+    for (int iRound = 0; iRound < iRaceRounds; ++iRound)
+    {
+        delete CusInfo::m_pInstance;
+        ASSERT_EQ(nullptr, CusInfo::m_pInstance);
+        CusInfo* apGot[kThreads];
+        OnThreads([&](int i) { apGot[i] = CusInfo::GetInstance(); });
+        for (CusInfo* p : apGot)
+        {
+            iSplit += (p != apGot[0] || p != CusInfo::m_pInstance) ? 1 : 0;
+        }
+        iWrongRecord += Read(apGot[0], kInfoGetter) != Bytes(kFixtureRecord, CUSIF_INFO_SIZE) ? 1 : 0;
+    }
+    EXPECT_EQ(0, iSplit) << "threads that got another pointer than the instance, in " << iRaceRounds << " rounds";
+    EXPECT_EQ(0, iWrongRecord);
+}
+
 TEST(Threads, ReadEverythingTogether)
 {
     CusInfo* pInfo = CusInfo::GetInstance(); // the first call, before any thread
     std::atomic<int> iWrong(0);
     OnThreads([&](int) {
-        CUSIF_U8 au8Buf[49];
+        CUSIF_U8 au8Buf[CUSIF_INFO_SIZE];
         for (int r = 0; r < kRounds; ++r)
         {
             CusInfo* p = CusInfo::GetInstance();
-            const CUSIF_U8 u8Size = (r & 1) ? 48 : 49;
-            std::memset(au8Buf, 0xA5, sizeof(au8Buf));
+            const CUSIF_U8 u8Size = (r & 1) ? CUSIF_INFO_CHARS : CUSIF_INFO_SIZE;
+            std::memset(au8Buf, kUntouched, sizeof(au8Buf));
             const bool bRecordOk = p == pInfo && p->GetCustomerInfo(au8Buf, u8Size) &&
                                    std::memcmp(au8Buf, kFixtureRecord, u8Size) == 0 &&
-                                   (u8Size == 49 || au8Buf[48] == 0xA5);
-            const bool bKeyOk = p->GetHashKey(au8Buf, 16) && std::memcmp(au8Buf, kFixtureKey, 16) == 0;
+                                   (u8Size == CUSIF_INFO_SIZE || au8Buf[CUSIF_INFO_CHARS] == kUntouched);
+            const bool bKeyOk = p->GetHashKey(au8Buf, CUSIF_KEY_SIZE) && std::memcmp(au8Buf, kFixtureKey, CUSIF_KEY_SIZE) == 0;
             if (!bRecordOk || !bKeyOk)
             {
                 ++iWrong;
@@ -83,10 +107,10 @@ TEST(Threads, KeyReadsWhileTheRecordIsRebuilt)
         }
     });
     OnThreads([&](int) {
-        CUSIF_U8 au8Key[16];
+        CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
         for (int r = 0; r < kRounds; ++r)
         {
-            if (!pInfo->GetHashKey(au8Key, 16) || std::memcmp(au8Key, kFixtureKey, 16) != 0)
+            if (!pInfo->GetHashKey(au8Key, CUSIF_KEY_SIZE) || std::memcmp(au8Key, kFixtureKey, CUSIF_KEY_SIZE) != 0)
             {
                 ++iWrong;
             }

@@ -9,9 +9,9 @@
 #include <CusInfo.h>
 
 // "0x0abc", 0, 57005 (0xDEAD), "0000", then the four text fields and a zero.
-static const CUSIF_U8 kFixtureRecord[49] = "0ABC0000DEAD0000A B  C Dsay \"hi\"C:\\dir\\x${x};[@]";
+static const CUSIF_U8 kFixtureRecord[CUSIF_INFO_SIZE] = "0ABC0000DEAD0000A B  C Dsay \"hi\"C:\\dir\\x${x};[@]";
 
-static const CUSIF_U8 kFixtureKey[16] = {0x00, 0xa1, 0xb2, 0xc3, 0xd4, 0xe5, 0xf6, 0x00,
+static const CUSIF_U8 kFixtureKey[CUSIF_KEY_SIZE] = {0x00, 0xa1, 0xb2, 0xc3, 0xd4, 0xe5, 0xf6, 0x00,
                                          0xff, 0x1e, 0x2d, 0x3c, 0x4b, 0x5a, 0x69, 0x00};
 
 #endif
