@@ -1,5 +1,7 @@
-// Runs one read loop a given number of times, for callgrind to count:
-//   read_count <loop> <count>     read_count --list
+// Runs one read loop a given number of times, for an instruction counter,
+// into a buffer at a given offset from 8-byte alignment (default 0):
+//   read_count <loop> <count> [offset]
+//   read_count --list     name, bare copy, host and MIPS targets, label
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,17 +14,20 @@ int main(int argc, char** argv)
     {
         for (int i = 0; i < g_iReadLoops; ++i)
         {
-            std::printf("%s %s\n", g_aReadLoops[i].pcName, g_aReadLoops[i].pcBare);
+            const ReadLoop& r = g_aReadLoops[i];
+            std::printf("%s\t%s\t%.2f\t%.2f\t%s\n", r.pcName, r.pcBare[0] ? r.pcBare : "-", r.dHostTarget,
+                        r.dMipsTarget, r.pcLabel);
         }
         return 0;
     }
-    const ReadLoop* pLoop = argc == 3 ? FindReadLoop(argv[1]) : nullptr;
-    if (pLoop == nullptr)
+    const ReadLoop* pLoop = (argc == 3 || argc == 4) ? FindReadLoop(argv[1]) : nullptr;
+    const int iOffset = argc == 4 ? std::atoi(argv[3]) : 0;
+    if (pLoop == nullptr || iOffset < 0 || iOffset > 7)
     {
-        std::fputs("usage: read_count <loop> <count> | --list\n", stderr);
+        std::fputs("usage: read_count <loop> <count> [offset 0-7] | --list\n", stderr);
         return 2;
     }
-    static CUSIF_U8 s_au8Buf[64];
-    pLoop->pfnLoop(s_au8Buf, std::atol(argv[2]));
+    alignas(8) static CUSIF_U8 s_au8Buf[72];
+    pLoop->pfnLoop(s_au8Buf + iOffset, std::atol(argv[2]));
     return 0;
 }

@@ -74,7 +74,9 @@ function(cusinfo_add_library target)
     # never libstdc++. libgcc_s serves the unwinding cleanup around the
     # nothrow new, which optimised builds inline away; it is kept needed in
     # every build type so that the library's dependencies never vary.
-    target_link_options(${target} PRIVATE -nodefaultlibs
+    # No start-up files either: the library runs no code at load or unload,
+    # and crti/crtbegin would add .init/.fini, an .init_array and their hooks.
+    target_link_options(${target} PRIVATE -nodefaultlibs -nostartfiles
       "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/cusinfo.map")
     target_link_libraries(${target} PRIVATE c "-Wl,--push-state,--no-as-needed" gcc_s "-Wl,--pop-state" gcc)
   endif()

@@ -1,65 +1,124 @@
 #!/usr/bin/env bash
 # Prints the read cost and the footprint of libcusinfo.so, from one run:
-# - instructions per call (callgrind) of each read beside a bare copy of the
-#   same size, and the ratio between them, with the targets;
+# - instructions per call of each read beside a bare memcpy of the same size
+#   (through a volatile function pointer, into an aligned buffer), the ratio
+#   and its target: on x86_64 counted by callgrind, on MIPS32r2 by qemu-mipsel
+#   for the Release (-O2) and MinSizeRel (-Os) builds, at destination offsets
+#   0 to 3;
 # - the size of the stripped MIPS release library beside an empty shared
 #   object from the same toolchain.
+# Exits 1 if any figure is over its target.
 #   scripts/measure.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/packages.sh
 . scripts/packages.sh
-ensure_packages $CUSINFO_TEST_PACKAGES
+ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
-jobs=$(nproc)
-cmake --preset bench >/dev/null
-cmake --build --preset bench --parallel "$jobs" >/dev/null
-cmake --preset mipsel-release >/dev/null
-cmake --build --preset mipsel-release --parallel "$jobs" >/dev/null
+for preset in bench mipsel-release mipsel-minsizerel; do
+  cmake --preset "$preset" >/dev/null 2>&1 || cmake --preset "$preset"
+  cmake --build --preset "$preset" --parallel "$(nproc)" >/dev/null
+done
 
-count=100000
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+status=0
+# verdict RATIO TARGET: "ok" or "OVER" (and a failing exit status at the end).
+verdict() {
+  if awk -v r="$1" -v t="$2" 'BEGIN {exit !(r <= t)}'; then echo ok; else echo OVER; status=1; fi
+}
+# The loops, their bare copies, targets and labels, from the bench's own table.
+mapfile -t loops < <(build/bench/bench/read_count --list)
 
-# instructions LOOP: instructions per call, counted inside the loop function only.
-instructions() {
+# x86_64: instructions per call, counted by callgrind inside the loop function.
+count=100000
+callgrind() {
   valgrind --tool=callgrind --collect-atstart=no "--toggle-collect=$1" \
     "--callgrind-out-file=$work/$1.out" build/bench/bench/read_count "$1" "$count" 2>/dev/null
   awk -v n="$count" '/^(summary|totals):/ {printf "%.1f", $2 / n; exit}' "$work/$1.out"
 }
-
-declare -A target=([held_info_49]=1.3 [held_info_48]=1.3 [instance_info_49]=1.8 [held_key_16]=1.1)
-declare -A label=([held_info_49]="held pointer, GetCustomerInfo(buf, 49)"
-  [held_info_48]="held pointer, GetCustomerInfo(buf, 48)"
-  [instance_info_49]="GetInstance()->GetCustomerInfo(buf, 49)"
-  [held_key_16]="held pointer, GetHashKey(buf, 16)")
-
 echo "Read cost, instructions per call (callgrind, $count calls, host $(uname -m)):"
 printf '  %-42s %8s %8s %7s %7s\n' read calls bare ratio target
-status=0
-while read -r loop bare; do
-  [[ -z "$bare" ]] && continue
-  mine=$(instructions "$loop")
-  base=$(instructions "$bare")
+for line in "${loops[@]}"; do
+  IFS=$'\t' read -r loop bare host_target _ label <<<"$line"
+  [[ "$bare" != - ]] || continue
+  mine=$(callgrind "$loop")
+  base=$(callgrind "$bare")
   ratio=$(awk -v a="$mine" -v b="$base" 'BEGIN {printf "%.2f", a / b}')
-  verdict=$(awk -v r="$ratio" -v t="${target[$loop]}" 'BEGIN {print (r <= t) ? "ok" : "OVER"}')
-  [[ "$verdict" == ok ]] || status=1
-  printf '  %-42s %8s %8s %7s %7s %s\n' "${label[$loop]}" "$mine" "$base" "$ratio" "${target[$loop]}" "$verdict"
-done < <(build/bench/bench/read_count --list)
+  printf '  %-42s %8s %8s %7s %7s %s\n' "$label" "$mine" "$base" "$ratio" "$host_target" "$(verdict "$ratio" "$host_target")"
+done
 
-strip=$(sed -n 's/^CMAKE_STRIP:[A-Z]*=//p' build/mipsel-release/CMakeCache.txt)
-cxx=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' build/mipsel-release/CMakeFiles/*/CMakeCXXCompiler.cmake)
+# MIPS32r2: qemu-mipsel logs every translated block (in_asm) and every
+# execution of one (exec, unchained so that each is logged). The sum of the
+# executed blocks' instruction counts at N and 2N calls gives the count per
+# call, the caller's loop included; 4N checks that the method is linear.
+calls=1000
+qemu_total() { # BUILD LOOP CALLS OFFSET: instructions executed by the whole run
+  local log="$work/$1.$2.$3.$4.log"
+  qemu-mipsel -L /usr/mipsel-linux-gnu -d in_asm,exec,nochain -D "$log" "build/$1/bench/read_count" "$2" "$3" "$4"
+  awk '/^IN:/ {block = 1; pc = ""; next}
+       block && /^0x[0-9a-f]+:/ {if (pc == "") pc = substr($1, 3, 8); size[pc]++; next}
+       block && /^$/ {block = 0}
+       /^Trace / {split($4, f, "/"); total += size[f[2]]}
+       END {print total}' "$log"
+  rm -f "$log"
+}
+qemu_per_call() { # BUILD LOOP OFFSET: instructions per call, after the linearity check
+  local n1 n2 n4
+  n1=$(qemu_total "$1" "$2" "$calls" "$3")
+  n2=$(qemu_total "$1" "$2" $((2 * calls)) "$3")
+  n4=$(qemu_total "$1" "$2" $((4 * calls)) "$3")
+  if (((n4 - n2) != 2 * (n2 - n1))); then
+    echo "measure.sh: $2 at offset $3: counts not linear ($n1, $n2, $n4)" >&2
+    return 1
+  fi
+  awk -v d=$((n2 - n1)) -v n="$calls" 'BEGIN {printf "%.1f", d / n}'
+}
+# Every count runs at once, as many at a time as there are cores.
+builds=(mipsel-release mipsel-minsizerel)
+for build in "${builds[@]}"; do
+  for line in "${loops[@]}"; do
+    IFS=$'\t' read -r loop bare _ <<<"$line"
+    offsets=(0 1 2 3)
+    [[ "$bare" != - ]] || offsets=(0)
+    for offset in "${offsets[@]}"; do
+      while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n; done
+      qemu_per_call "$build" "$loop" "$offset" >"$work/$build.$loop.$offset" &
+    done
+  done
+done
+wait
+for build in "${builds[@]}"; do
+  echo
+  echo "Read cost, instructions per call (qemu-mipsel, MIPS32r2, $build build):"
+  printf '  %-42s %7s %7s %7s %7s %7s %7s %7s\n' read "off 0" "off 1" "off 2" "off 3" bare "ratio" target
+  for line in "${loops[@]}"; do
+    IFS=$'\t' read -r loop bare _ mips_target label <<<"$line"
+    [[ "$bare" != - ]] || continue
+    base=$(cat "$work/$build.$bare.0")
+    figures=() worst=0
+    for offset in 0 1 2 3; do
+      figures+=("$(cat "$work/$build.$loop.$offset")")
+      [[ -n "${figures[-1]}" ]] || { echo "measure.sh: no count for $loop at offset $offset" >&2; exit 1; }
+      worst=$(awk -v a="${figures[-1]}" -v w="$worst" 'BEGIN {print (a > w) ? a : w}')
+    done
+    ratio=$(awk -v a="$worst" -v b="$base" 'BEGIN {printf "%.2f", a / b}')
+    printf '  %-42s %7s %7s %7s %7s %7s %7s %7s %s\n' "$label" "${figures[@]}" "$base" "$ratio" "$mips_target" \
+      "$(verdict "$ratio" "$mips_target")"
+  done
+done
+echo "  (ratio: the worst offset over the bare copy into an aligned buffer)"
+
+strip=$(cmake -N -LA build/mipsel-release 2>/dev/null | sed -n 's/^CMAKE_STRIP:[A-Z]*=//p')
 "$strip" -o "$work/libcusinfo.so" build/mipsel-release/libcusinfo.so
-: >"$work/empty.cpp"
-"$cxx" -march=mips32r2 -shared -fPIC -nodefaultlibs -o "$work/empty.so" "$work/empty.cpp" -lc
-"$strip" "$work/empty.so"
+"$strip" -o "$work/empty.so" build/mipsel-release/bench/libempty.so
 size=$(stat -c %s "$work/libcusinfo.so")
 empty=$(stat -c %s "$work/empty.so")
-limit=$((6656))
+limit=5632
 echo
 echo "Footprint, stripped MIPS32r2 release build:"
-printf '  %-42s %6d bytes (%.2f KiB; limit 6.5 KiB) %s\n' libcusinfo.so "$size" \
-  "$(awk -v s="$size" 'BEGIN {print s / 1024}')" "$( ((size <= limit)) && echo ok || echo OVER)"
+printf '  %-42s %6d bytes (%.2f KiB; limit 5.5 KiB) %s\n' libcusinfo.so "$size" \
+  "$(awk -v s="$size" 'BEGIN {print s / 1024}')" "$(verdict "$size" "$limit")"
 printf '  %-42s %6d bytes (%.2f KiB)\n' "empty shared object, same toolchain" "$empty" \
   "$(awk -v s="$empty" 'BEGIN {print s / 1024}')"
-((size <= limit)) || status=1
 exit $status

@@ -1,9 +1,12 @@
+# shellcheck shell=bash
 # Debian packages the build and the tests need, and a helper that installs
 # the missing ones (as root) or prints the apt-get line that would.
 # Sourced by the other scripts.
 
-CUSINFO_BUILD_PACKAGES="cmake make g++ pkg-config googletest libgtest-dev"
-CUSINFO_TEST_PACKAGES="$CUSINFO_BUILD_PACKAGES g++-mipsel-linux-gnu qemu-user abigail-tools valgrind libbenchmark-dev"
+CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config googletest libgtest-dev)
+# shellcheck disable=SC2034 # used by the scripts that source this file
+CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" g++-mipsel-linux-gnu qemu-user qemu-system-mips
+  cpio abigail-tools valgrind libbenchmark-dev clang ninja-build shellcheck)
 
 # ensure_packages PKG...: returns 0 once every package is installed.
 ensure_packages() {
@@ -12,13 +15,14 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local line="apt-get install -y --no-install-recommends ${missing[*]}"
+  local install=(apt-get install -y --no-install-recommends "${missing[@]}")
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing Debian packages. Install them as root, then run this again:" >&2
-    echo "  apt-get update && $line" >&2
+    echo "  apt-get update && ${install[*]}" >&2
     return 1
   fi
   echo "Installing: ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && $line
+  apt-get update -qq
+  "${install[@]}"
 }

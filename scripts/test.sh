@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Runs every test: installs the Debian packages it needs (as root; otherwise
-# prints the apt-get line and stops), then the host suite (with valgrind),
-# the MIPS32r2 suite under qemu-mipsel, and the AddressSanitizer +
-# UndefinedBehaviorSanitizer and ThreadSanitizer suites.
-#   scripts/test.sh [preset...]      (default: host mipsel asan tsan)
+# prints the apt-get line and stops), lints the shell scripts (shellcheck -x),
+# then runs each suite as a workflow preset (configure, build,
+# test): the host suite (with valgrind), the same with Clang, the MIPS32r2
+# suite under qemu-mipsel, the behaviour suite in a booted MIPS Malta system,
+# and the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
+# suites.
+#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-system asan tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/packages.sh
 . scripts/packages.sh
-ensure_packages $CUSINFO_TEST_PACKAGES
+ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
+
+echo "=== shellcheck"
+mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+shellcheck -x "${scripts[@]}"
+echo "=== shellcheck: ${#scripts[@]} scripts clean"
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host mipsel asan tsan)
-jobs=$(nproc)
+[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-system asan tsan)
+CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 for preset in "${presets[@]}"; do
   echo "=== $preset"
   start=$SECONDS
-  cmake --preset "$preset"
-  cmake --build --preset "$preset" --parallel "$jobs"
-  ctest --preset "$preset" --parallel "$jobs"
+  cmake --workflow --preset "$preset"
   echo "=== $preset: passed in $((SECONDS - start)) s"
 done

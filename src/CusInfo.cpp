@@ -19,19 +19,19 @@
 
 namespace
 {
-typedef unsigned long CUSIF_WORD; /* a register: 4 bytes on MIPS32 */
-
 /* The record's inputs and the key, from the provisioning header. The key is
    volatile so that it stays a table in read-only data: the compiler neither
-   folds it into code nor writes its value into the debug information. */
+   folds it into code nor writes its value into the debug information (a
+   debug file split off the library must not hold the key). */
 const char s_acHexDigits[] = "0123456789ABCDEF";
 const unsigned short s_au16Ids[3] = { CUSIF_PROV_ID1, CUSIF_PROV_ID2, CUSIF_PROV_ID3 };
 const CUSIF_U8 s_au8Fields[4][8] = { { CUSIF_PROV_FIELD5 }, { CUSIF_PROV_FIELD6 },
                                      { CUSIF_PROV_FIELD7 }, { CUSIF_PROV_FIELD8 } };
-__attribute__((aligned(sizeof(CUSIF_WORD))))
+__attribute__((aligned(16))) /* whole words for the copy */
 const volatile CUSIF_U8 s_au8HashKey[CUSIF_KEY_SIZE] = { CUSIF_PROV_HASH_KEY };
 
-/* The fatal contract check; pcFunction is the text its line shows. */
+/* The fatal contract check: when cond is false, prints the assertion line,
+   with pcFunction as its function text, and ends the process. */
 [[noreturn]] void CusInfoAssertFail(const char* pcFile, const char* pcFunction, int iLine);
 #define CUSIF_ASSERT(cond, pcFunction) \
     ((cond) ? (void)0 : CusInfoAssertFail(__FILE__, (pcFunction), __LINE__))
@@ -131,13 +131,30 @@ __attribute__((noinline, cold)) bool CusInfoBadKeyCall(CUSIF_U8* pu8Key, CUSIF_U
     return true;
 }
 
-/* Word access: aligned loads from our tables, unaligned stores to the
-   caller's buffer (swl/swr on MIPS32r2). */
-typedef CUSIF_WORD __attribute__((may_alias)) CUSIF_AWORD;
-struct __attribute__((packed, may_alias)) CUSIF_UWORD
+/* Word access: whole-word loads from our tables, unaligned stores to the
+   caller's buffer (swl/swr on MIPS32r2). A word is a register: 4 bytes on
+   MIPS32, where a load must be aligned; 16 (an SSE register) where SSE2 is
+   there, and an unaligned load costs nothing extra. */
+#if defined(__SSE2__)
+typedef long long CUSIF_WORD __attribute__((vector_size(16)));
+#else
+typedef unsigned long CUSIF_WORD;
+#endif
+struct __attribute__((packed, may_alias)) CUSIF_UWORD /* at any address */
 {
     CUSIF_WORD w;
 };
+struct __attribute__((may_alias)) CUSIF_AWORD /* at a multiple of its size */
+{
+    CUSIF_WORD w;
+};
+#if defined(__SSE2__)
+typedef CUSIF_UWORD CUSIF_LOAD;
+const bool s_bAlignedLoads = false;
+#else
+typedef CUSIF_AWORD CUSIF_LOAD;
+const bool s_bAlignedLoads = true;
+#endif
 
 /* Copies uWords words, written out in full so that -Os copies as -O2 does. */
 template <unsigned uWords> struct CusInfoWords
@@ -146,7 +163,7 @@ template <unsigned uWords> struct CusInfoWords
     static inline __attribute__((always_inline)) void Copy(CUSIF_U8* pu8Dst, Word* pSrc)
     {
         CusInfoWords<uWords - 1>::Copy(pu8Dst, pSrc);
-        ((CUSIF_UWORD*)(void*)pu8Dst)[uWords - 1].w = pSrc[uWords - 1];
+        ((CUSIF_UWORD*)(void*)pu8Dst)[uWords - 1].w = pSrc[uWords - 1].w;
     }
 };
 template <> struct CusInfoWords<0>
@@ -160,11 +177,11 @@ template <> struct CusInfoWords<0>
 bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
 {
     if (__builtin_expect(((CUSIF_U8)(u8Size - CUSIF_INFO_CHARS) > 1) || (pu8Info == NULL) ||
-                             (((uintptr_t)this & (sizeof(CUSIF_WORD) - 1)) != 0), 0))
+                             (s_bAlignedLoads && ((uintptr_t)this & (sizeof(CUSIF_WORD) - 1)) != 0), 0))
     {
         return CusInfoCopyInfo(m_au8CustomerInfo, pu8Info, u8Size);
     }
-    CusInfoWords<CUSIF_INFO_CHARS / sizeof(CUSIF_WORD)>::Copy(pu8Info, (const CUSIF_AWORD*)(void*)m_au8CustomerInfo);
+    CusInfoWords<CUSIF_INFO_CHARS / sizeof(CUSIF_WORD)>::Copy(pu8Info, (const CUSIF_LOAD*)(void*)m_au8CustomerInfo);
     if (u8Size == CUSIF_INFO_SIZE)
     {
         pu8Info[CUSIF_INFO_CHARS] = 0;
@@ -180,7 +197,7 @@ bool CusInfo::GetHashKey(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
     {
         return CusInfoBadKeyCall(pu8Key, u8Size);
     }
-    CusInfoWords<CUSIF_KEY_SIZE / sizeof(CUSIF_WORD)>::Copy(pu8Key, (const volatile CUSIF_AWORD*)s_au8HashKey);
+    CusInfoWords<CUSIF_KEY_SIZE / sizeof(CUSIF_WORD)>::Copy(pu8Key, (const volatile CUSIF_LOAD*)s_au8HashKey);
     return true;
 }
 

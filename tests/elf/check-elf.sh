@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Checks the built shared object as the dynamic loader and integrators see it.
-#   check-elf.sh READELF LIBRARY OBJECT [mipsel]
-# OBJECT is the library's own object file (the compiler's start-up files add
-# an .init_array to every shared object, so that is looked for here instead).
+#   check-elf.sh READELF LIBRARY [mipsel]
 set -u
-readelf=$1 lib=$2 obj=$3 target=${4:-}
+readelf=$1 lib=$2 target=${3:-}
+# shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 
 dynamic=$("$readelf" -d -W "$lib")
@@ -35,8 +35,16 @@ unexpected=$(awk '$1 ~ /^[0-9]+:$/ && $7 == "UND" && $8 != "" {sub(/@.*/, "", $8
   grep -vxF -f <(xargs -n1 <<<"$allowed") | xargs)
 expect "imported symbols within the allowed list" "" "$unexpected"
 
-expect "no load-time or unload-time code in our object" "" \
-  "$("$readelf" -S -W "$obj" | grep -oE '\.(init_array|fini_array|ctors|dtors)' | sort -u | xargs)"
+expect "no load-time or unload-time code" "" \
+  "$(grep -oE '\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\)' <<<"$dynamic" | sort -u | xargs)"
+expect "no load-time or unload-time sections" "" \
+  "$("$readelf" -S -W "$lib" | grep -oE '\.(init|fini|init_array|fini_array|ctors|dtors) ' | sort -u | xargs)"
+
+# The stack stays non-executable whatever the toolchain's start-up files ask
+# for, and every binding is resolved when the library is loaded.
+expect "stack not executable" "RW" "$("$readelf" -l -W "$lib" | awk '$1 == "GNU_STACK" {print $7}')"
+expect "bindings resolved at load (BIND_NOW)" "BIND_NOW" \
+  "$(sed -n 's/.*(FLAGS) *\(.*\)$/\1/p' <<<"$dynamic" | grep -o BIND_NOW)"
 
 if [[ "$target" == mipsel ]]; then
   header=$("$readelf" -h "$lib")

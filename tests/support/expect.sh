@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks for the test scripts: each prints "ok:" or "FAIL:" and counts the
 # failures; finish reports them and sets the exit code. Sourced.
 failures=0

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Checks the cusinfo tool's options against the library it is linked with.
 #   check-tool.sh WORK_DIR CUSINFO [EMULATOR...]
 set -u
@@ -6,6 +7,7 @@ work=$1 tool=$2
 shift 2
 emulator=("$@")
 mkdir -p "$work"
+# shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # run OPTION...: the tool's standard output in $work/out, its error output in
 # $work/err (without the emulator's own lines), its exit code in $code.
