@@ -1,23 +1,19 @@
 // cusinfo - prints what the libcusinfo.so beside it holds.
 //
-//   cusinfo          the record as text, then each field on its own line
-//   cusinfo --raw    exactly the 49 record bytes
-//   cusinfo --key    the hash key as 32 lower-case hex digits
-//   cusinfo --help   usage
+// Options come from one table, which also prints the usage, so the help
+// cannot drift from what the tool accepts. Exit codes: 0 done, 1 the output
+// could not be written, 2 usage.
 #include <CusInfo.h>
 
 #include <cstdio>
 #include <cstring>
 
+#ifndef CUSINFO_VERSION
+#define CUSINFO_VERSION "unknown"
+#endif
+
 namespace
 {
-const char* const s_pcUsage =
-    "usage: cusinfo [--raw | --key | --help]\n"
-    "  (no option)  print the customer-information record and its fields\n"
-    "  --raw        write the 49 record bytes to standard output\n"
-    "  --key        print the 16-byte hash key as 32 hex digits\n"
-    "  --help       print this help\n";
-
 // Prints bytes [iFrom, iFrom + iCount) of the record, in quotes if asked.
 void PrintField(const char* pcName, const CUSIF_U8* pu8Record, int iFrom, int iCount, bool bQuoted)
 {
@@ -25,10 +21,10 @@ void PrintField(const char* pcName, const CUSIF_U8* pu8Record, int iFrom, int iC
                 reinterpret_cast<const char*>(pu8Record + iFrom), bQuoted ? "\"" : "");
 }
 
-int PrintRecord()
+void PrintRecord()
 {
-    CUSIF_U8 au8Record[49];
-    CusInfo::GetInstance()->GetCustomerInfo(au8Record, sizeof(au8Record));
+    CUSIF_U8 au8Record[CUSIF_INFO_SIZE];
+    CusInfo::GetInstance()->GetCustomerInfo(au8Record, CUSIF_INFO_SIZE);
     std::printf("Customer information: %s\n", reinterpret_cast<const char*>(au8Record));
     PrintField("identifier 1:", au8Record, 0, 4, false);
     PrintField("identifier 2:", au8Record, 4, 4, false);
@@ -38,49 +34,93 @@ int PrintRecord()
     PrintField("text field 6:", au8Record, 24, 8, true);
     PrintField("text field 7:", au8Record, 32, 8, true);
     PrintField("text field 8:", au8Record, 40, 8, true);
-    std::printf("Hash key: 16 bytes, not shown (cusinfo --key prints it).\n");
-    return 0;
+    std::printf("Hash key: %d bytes, not shown (cusinfo --key prints it).\n", CUSIF_KEY_SIZE);
 }
 
-int WriteRaw()
+void WriteRaw()
 {
-    CUSIF_U8 au8Record[49];
-    CusInfo::GetInstance()->GetCustomerInfo(au8Record, sizeof(au8Record));
-    return std::fwrite(au8Record, 1, sizeof(au8Record), stdout) == sizeof(au8Record) ? 0 : 1;
+    CUSIF_U8 au8Record[CUSIF_INFO_SIZE];
+    CusInfo::GetInstance()->GetCustomerInfo(au8Record, CUSIF_INFO_SIZE);
+    (void)std::fwrite(au8Record, 1, sizeof(au8Record), stdout);
 }
 
-int PrintKey()
+void PrintKey()
 {
-    CUSIF_U8 au8Key[16];
-    CusInfo::GetInstance()->GetHashKey(au8Key, sizeof(au8Key));
+    CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
+    CusInfo::GetInstance()->GetHashKey(au8Key, CUSIF_KEY_SIZE);
     for (unsigned i = 0; i < sizeof(au8Key); ++i)
     {
         std::printf("%02x", au8Key[i]);
     }
     std::printf("\n");
-    return 0;
+}
+
+void PrintUsage(std::FILE* pFile);
+void PrintHelp() { PrintUsage(stdout); }
+void PrintVersion() { std::printf("cusinfo %s\n", CUSINFO_VERSION); }
+
+struct Option
+{
+    const char* pcLong;  // "" for the view without an option
+    const char* pcShort; // or null
+    const char* pcHelp;
+    void (*pfnRun)();
+};
+
+const Option s_aOptions[] = {
+    {"", nullptr, "print the customer-information record and its fields", PrintRecord},
+    {"--raw", nullptr, "write the 49 record bytes to standard output", WriteRaw},
+    {"--key", nullptr, "print the 16-byte hash key as 32 hex digits", PrintKey},
+    {"--version", nullptr, "print the version", PrintVersion},
+    {"--help", "-h", "print this help", PrintHelp},
+};
+
+void PrintUsage(std::FILE* pFile)
+{
+    std::fputs("usage: cusinfo [--raw | --key | --version | --help]\n", pFile);
+    for (const Option& o : s_aOptions)
+    {
+        char acNames[32];
+        std::snprintf(acNames, sizeof(acNames), "%s%s%s", o.pcShort ? o.pcShort : "", o.pcShort ? ", " : "",
+                      o.pcLong[0] ? o.pcLong : "(no option)");
+        std::fprintf(pFile, "  %-14s %s\n", acNames, o.pcHelp);
+    }
+    std::fputs("exit codes: 0 done, 1 the output could not be written, 2 usage\n", pFile);
+}
+
+const Option* FindOption(int argc, char** argv)
+{
+    const char* pcArg = argc == 1 ? "" : argv[1];
+    if (argc > 2)
+    {
+        return nullptr;
+    }
+    for (const Option& o : s_aOptions)
+    {
+        if (std::strcmp(pcArg, o.pcLong) == 0 || (o.pcShort && std::strcmp(pcArg, o.pcShort) == 0))
+        {
+            return &o;
+        }
+    }
+    return nullptr;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 1)
+    const Option* pOption = FindOption(argc, argv);
+    if (pOption == nullptr)
     {
-        return PrintRecord();
+        PrintUsage(stderr);
+        return 2;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--raw") == 0)
+    pOption->pfnRun();
+    // Nothing may be reported as done that was not written (a full disk, a
+    // closed pipe).
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
     {
-        return WriteRaw();
+        std::fputs("cusinfo: cannot write the output\n", stderr);
+        return 1;
     }
-    if (argc == 2 && std::strcmp(argv[1], "--key") == 0)
-    {
-        return PrintKey();
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0)
-    {
-        std::fputs(s_pcUsage, stdout);
-        return 0;
-    }
-    std::fputs(s_pcUsage, stderr);
-    return 2;
+    return 0;
 }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# Checks the cusinfo tool's options against the library it is linked with.
-#   check-tool.sh WORK_DIR CUSINFO [EMULATOR...]
+# Checks the cusinfo tool's options against the fixture library it is linked
+# with (never the product library: no product key reaches the build tree).
+#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION [EMULATOR...]
+# Collects failures on purpose (no set -e): every check reports.
 set -u
-work=$1 tool=$2
-shift 2
+work=$1 tool=$2 fixture=$3 version=$4
+shift 4
 emulator=("$@")
 mkdir -p "$work"
 # shellcheck source=../support/expect.sh
@@ -16,34 +18,65 @@ run() {
   code=$?
   grep -v '^qemu:' "$work/err.all" >"$work/err"
 }
+key=$(sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$fixture" | tr 'A-F' 'a-f')
 
 run --raw
 cp "$work/out" "$work/raw"
 expect "--raw exits 0" 0 "$code"
 expect "--raw writes 49 bytes" 49 "$(stat -c %s "$work/raw")"
 expect "--raw ends in the zero byte" 00 "$(tail -c 1 "$work/raw" | od -An -tx1 | tr -d ' ')"
-expect "--raw: bytes 12-15" 0000 "$(head -c 16 "$work/raw" | tail -c 4)"
+slice() { head -c "$(($1 + $2))" "$work/raw" | tail -c "$2"; }
 
 run
-expect "no option: the record's text first" "Customer information: $(head -c 48 "$work/raw")" "$(head -n 1 "$work/out")"
-expect "no option: 8 field lines" 8 "$(grep -cE '^  (identifier [123]|zero field|text field [5-8]):' "$work/out")"
-expect "no option: the key is not shown" 1 "$(grep -c 'Hash key: 16 bytes, not shown' "$work/out")"
+expect "no option exits 0" 0 "$code"
+{
+  echo "Customer information: $(slice 0 48)"
+  echo "  identifier 1: $(slice 0 4)"
+  echo "  identifier 2: $(slice 4 4)"
+  echo "  identifier 3: $(slice 8 4)"
+  echo "  zero field:   $(slice 12 4)"
+  for field in 5 6 7 8; do echo "  text field $field: \"$(slice $((16 + 8 * (field - 5))) 8)\""; done
+  echo "Hash key: 16 bytes, not shown (cusinfo --key prints it)."
+} >"$work/want"
+expect "no option: the record and every field, exactly" "$(cat "$work/want")" "$(cat "$work/out")"
+shown=""
+for ((i = 0; i + 8 <= ${#key}; i += 2)); do
+  if grep -qiF "${key:i:8}" "$work/out"; then shown="${key:i:8}"; fi
+done
+expect "no option: no part of the key" "" "$shown"
 
 run --key
 expect "--key exits 0" 0 "$code"
-expect "--key: 32 lower-case hex digits on one line" 1 "$(grep -cxE '[0-9a-f]{32}' "$work/out")"
+expect "--key: the key as 32 lower-case hex digits" "$key" "$(cat "$work/out")"
 expect "--key: nothing else" 33 "$(stat -c %s "$work/out")"
 
-run --help
-expect "--help exits 0" 0 "$code"
-expect "--help prints usage" "usage: cusinfo [--raw | --key | --help]" "$(head -n 1 "$work/out")"
+for help in --help -h; do
+  run "$help"
+  expect "$help exits 0" 0 "$code"
+  expect "$help prints usage" "usage: cusinfo [--raw | --key | --version | --help]" "$(head -n 1 "$work/out")"
+  expect "$help gives the exit codes" "exit codes: 0 done, 1 the output could not be written, 2 usage" \
+    "$(tail -n 1 "$work/out")"
+done
+run --version
+expect "--version" "0 cusinfo $version" "$code $(cat "$work/out")"
 
-for bad in --bogus "--raw --key"; do
-  # shellcheck disable=SC2086 # the second case is two words
-  run $bad
+for bad in --bogus "--raw --key" -x; do
+  read -r -a words <<<"$bad"
+  run "${words[@]}"
   expect "'$bad' exits 2" 2 "$code"
   expect "'$bad': nothing on standard output" 0 "$(stat -c %s "$work/out")"
-  expect "'$bad': usage on standard error" "usage: cusinfo [--raw | --key | --help]" "$(head -n 1 "$work/err")"
+  expect "'$bad': usage on standard error" "usage: cusinfo [--raw | --key | --version | --help]" "$(head -n 1 "$work/err")"
 done
 
+# Output that cannot be written is a failure, not a success. A booted system
+# has its own /dev/full, which the emulator's wrapper does not reach.
+if [[ "${emulator[*]}" != *malta-run.sh* ]]; then
+  for view in "" --raw --key; do
+    "${emulator[@]}" "$tool" ${view:+"$view"} </dev/null >/dev/full 2>"$work/err.all"
+    code=$?
+    expect "'cusinfo $view' to a full disk exits 1" 1 "$code"
+    expect "'cusinfo $view' to a full disk says so" "cusinfo: cannot write the output" "$(grep -v '^qemu:' "$work/err.all")"
+  done
+fi
+rm -f "$work/out" "$work/raw" "$work/want"
 finish
