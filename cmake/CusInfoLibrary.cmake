@@ -38,12 +38,11 @@ function(cusinfo_add_library target)
     PRIVATE "${generated}")
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME cusinfo
-    CXX_STANDARD 11
-    CXX_STANDARD_REQUIRED ON
     CXX_EXTENSIONS OFF
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     POSITION_INDEPENDENT_CODE ON)
+  target_compile_features(${target} PRIVATE cxx_std_11)
   if(arg_OUTPUT_DIRECTORY)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
   endif()

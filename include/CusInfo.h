@@ -67,9 +67,9 @@ public:
     bool GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size);
 
     /* Copies the 16 key bytes (binary, no terminator) into pu8Key. u8Size
-       must be CUSIF_KEY_SIZE (16); exactly 16 bytes are written; the caller owns the buffer,
-       which needs no alignment. Returns true. Any other size, or a null
-       buffer, prints the reason and aborts. */
+       must be CUSIF_KEY_SIZE (16); exactly 16 bytes are written; the caller
+       owns the buffer, which needs no alignment. Returns true. Any other
+       size, or a null buffer, prints the reason and aborts. */
     bool GetHashKey(CUSIF_U8* pu8Key, CUSIF_U8 u8Size);
 
 private:

@@ -69,13 +69,13 @@ TEST(Allocation, OnceInTheLifeOfAProcess)
 {
     const ChildResult r = RunInChild([] {
         const int iAtStart = s_iNothrowNews;
-        CUSIF_U8 au8Buf[49];
+        CUSIF_U8 au8Buf[CUSIF_INFO_SIZE];
         for (int i = 0; i < 1000; ++i)
         {
             CusInfo* pInfo = CusInfo::GetInstance();
-            pInfo->GetCustomerInfo(au8Buf, 49);
-            pInfo->GetCustomerInfo(au8Buf, 48);
-            pInfo->GetHashKey(au8Buf, 16);
+            pInfo->GetCustomerInfo(au8Buf, CUSIF_INFO_SIZE);
+            pInfo->GetCustomerInfo(au8Buf, CUSIF_INFO_CHARS);
+            pInfo->GetHashKey(au8Buf, CUSIF_KEY_SIZE);
         }
         std::printf("%d %d\n", iAtStart, s_iNothrowNews);
     });

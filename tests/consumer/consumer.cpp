@@ -6,15 +6,15 @@
 
 int main()
 {
-    CUSIF_U8 au8Info[49];
-    CUSIF_U8 au8Key[16];
+    CUSIF_U8 au8Info[CUSIF_INFO_SIZE];
+    CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
     CusInfo* pInfo = CusInfo::GetInstance();
-    if (!pInfo->GetCustomerInfo(au8Info, 49) || !pInfo->GetHashKey(au8Key, 16))
+    if (!pInfo->GetCustomerInfo(au8Info, CUSIF_INFO_SIZE) || !pInfo->GetHashKey(au8Key, CUSIF_KEY_SIZE))
     {
         return 1;
     }
-    std::printf("%.48s %s ", reinterpret_cast<const char*>(au8Info), au8Info[48] == 0 ? "terminated" : "unterminated");
-    for (int i = 0; i < 16; ++i)
+    std::printf("%.48s %s ", reinterpret_cast<const char*>(au8Info), au8Info[CUSIF_INFO_CHARS] == 0 ? "terminated" : "unterminated");
+    for (int i = 0; i < CUSIF_KEY_SIZE; ++i)
     {
         std::printf("%02x", au8Key[i]);
     }

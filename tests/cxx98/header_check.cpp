@@ -4,9 +4,9 @@
 
 bool UsesEveryOperation()
 {
-    CUSIF_U8 au8Info[49];
-    CUSIF_U8 au8Key[16];
+    CUSIF_U8 au8Info[CUSIF_INFO_SIZE];
+    CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
     CusInfo* pInfo = CusInfo::GetInstance();
     return pInfo == CusInfo::m_pInstance && pInfo->initCustomerInfo() &&
-           pInfo->GetCustomerInfo(au8Info, 49) && pInfo->GetHashKey(au8Key, 16);
+           pInfo->GetCustomerInfo(au8Info, CUSIF_INFO_SIZE) && pInfo->GetHashKey(au8Key, CUSIF_KEY_SIZE);
 }

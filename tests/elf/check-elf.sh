@@ -2,6 +2,7 @@
 # shellcheck source-path=SCRIPTDIR
 # Checks the built shared object as the dynamic loader and integrators see it.
 #   check-elf.sh READELF LIBRARY [mipsel]
+# Collects failures on purpose (no set -e): every check reports.
 set -u
 readelf=$1 lib=$2 target=${3:-}
 # shellcheck source=../support/expect.sh

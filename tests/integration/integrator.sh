@@ -13,15 +13,16 @@
 # a set() CMAKE_FIND_ROOT_PATH, Ninja, no build type, -Os -pipe).
 #
 # Environment: SRC (source tree), WORK (scratch, wiped), FIXTURE (provisioning
-# file), CXX (compiler), TOOLCHAIN (toolchain file, cross builds only),
-# EMULATOR (runs target programs, cross builds only), READELF.
+# file), CXX (compiler), TOOLCHAIN (toolchain file, cross builds only), READELF.
+# Arguments: the emulator that runs target programs (cross builds only).
+#   integrator.sh [EMULATOR...]
 set -euo pipefail
 : "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${READELF:?}"
-TOOLCHAIN=${TOOLCHAIN:-} EMULATOR=${EMULATOR:-}
+TOOLCHAIN=${TOOLCHAIN:-}
+emulator=("$@")
 
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
-read -r -a emulator <<<"$EMULATOR"
 run_target() { "${emulator[@]}" "$@"; }
 
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
