@@ -135,10 +135,16 @@ __attribute__((noinline, cold)) bool CusInfoBadKeyCall(CUSIF_U8* pu8Key, CUSIF_U
    caller's buffer (swl/swr on MIPS32r2). A word is a register: 4 bytes on
    MIPS32, where a load must be aligned; 16 (an SSE register) where SSE2 is
    there, and an unaligned load costs nothing extra. */
+struct CUSIF_UWORD;
+struct CUSIF_AWORD;
 #if defined(__SSE2__)
 typedef long long CUSIF_WORD __attribute__((vector_size(16)));
+typedef CUSIF_UWORD CUSIF_LOAD;
+const bool s_bAlignedLoads = false;
 #else
 typedef unsigned long CUSIF_WORD;
+typedef CUSIF_AWORD CUSIF_LOAD;
+const bool s_bAlignedLoads = true;
 #endif
 struct __attribute__((packed, may_alias)) CUSIF_UWORD /* at any address */
 {
@@ -148,13 +154,6 @@ struct __attribute__((may_alias)) CUSIF_AWORD /* at a multiple of its size */
 {
     CUSIF_WORD w;
 };
-#if defined(__SSE2__)
-typedef CUSIF_UWORD CUSIF_LOAD;
-const bool s_bAlignedLoads = false;
-#else
-typedef CUSIF_AWORD CUSIF_LOAD;
-const bool s_bAlignedLoads = true;
-#endif
 
 /* Copies uWords words, written out in full so that -Os copies as -O2 does. */
 template <unsigned uWords> struct CusInfoWords

@@ -58,11 +58,13 @@ TEST(Record, ReadsFromAnInstanceAtAnyAddress)
         CusInfo* pHostBuilt = new (au8Storage + iAt) CusInfo();
         for (const Getter& g : kGetters)
         {
-            for (int iOffset = 0; iOffset < 4; ++iOffset)
+            for (int iSize : {g.iSizeA, g.iSizeB})
             {
-                SCOPED_TRACE("object at offset " + std::to_string(iAt));
-                ExpectGuardedCopy(pHostBuilt, g, g.iSizeB, iOffset);
-                ExpectGuardedCopy(pHostBuilt, g, g.iSizeA, iOffset);
+                for (int iOffset = 0; iOffset < 4; ++iOffset)
+                {
+                    SCOPED_TRACE("object at offset " + std::to_string(iAt));
+                    ExpectGuardedCopy(pHostBuilt, g, iSize, iOffset);
+                }
             }
         }
         pHostBuilt->~CusInfo(); // clears m_pInstance, as any destructor does
