@@ -22,6 +22,23 @@ if(NOT TARGET cusinfo_sanitizers)
   endif()
 endif()
 
+# How a shared object of this project is linked, for the library and the
+# empty object that the footprint figure compares it with: a non-executable
+# stack whatever the start-up files ask for (Debian's mipsel crti.o and
+# crtn.o ask for an executable one), every binding resolved at load, and no
+# start-up files (the library runs no code at load or unload; crti/crtbegin
+# would add .init/.fini, an .init_array and their hooks). RELRO is left as
+# the toolchain gives it: on MIPS it pads the file to the 64 KiB page for a
+# few bytes of GOT.
+if(NOT TARGET cusinfo_shared_object)
+  add_library(cusinfo_shared_object INTERFACE)
+  target_link_options(cusinfo_shared_object INTERFACE -Wl,-z,noexecstack -Wl,-z,now)
+  if(NOT CUSINFO_SANITIZE)
+    target_link_options(cusinfo_shared_object INTERFACE -nodefaultlibs -nostartfiles)
+    target_link_libraries(cusinfo_shared_object INTERFACE c)
+  endif()
+endif()
+
 function(cusinfo_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROVISIONING;OUTPUT_DIRECTORY" "")
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}-provisioning")
@@ -52,31 +69,51 @@ function(cusinfo_add_library target)
   # The build tree is mapped last so that it wins when it lies in the source tree.
   # -fno-semantic-interposition lets the class's own calls bind locally, so
   # the constructor and the builder inline into the creation helper.
+  # Nothing in the library throws: without exceptions neither GCC nor Clang
+  # imports a personality routine or _Unwind_Resume. Unwind tables stay, for
+  # debuggers and for backtraces through the library.
   target_compile_options(${target} PRIVATE
-    -Wall -Wextra -fno-semantic-interposition
+    -Wall -Wextra -fno-semantic-interposition -fno-exceptions -funwind-tables
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
-  # GNU as on MIPS writes a .pdr section of per-function records that
-  # nothing on Linux reads: 272 bytes of the library.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
-    target_compile_options(${target} PRIVATE -Wa,-mno-pdr)
+  # The MIPS assemblers write a .pdr section of per-function records that
+  # nothing on Linux reads (272 bytes with GCC, 320 with Clang). GNU as can
+  # leave it out; Clang's assembler cannot, so its linker drops it.
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wa,-mno-pdr)
+    else()
+      target_link_options(${target} PRIVATE "-Wl,-T,${PROJECT_SOURCE_DIR}/cmake/cusinfo-no-pdr.ld")
+    endif()
   endif()
-  # A non-executable stack whatever the start-up files ask for (Debian's
-  # mipsel crti.o and crtn.o ask for an executable one), and every binding
-  # resolved at load. RELRO is left as the toolchain gives it: on MIPS it
-  # pads the file to the 64 KiB page for a few bytes of GOT.
-  target_link_options(${target} PRIVATE -Wl,-z,noexecstack -Wl,-z,now)
+  target_link_libraries(${target} PRIVATE cusinfo_shared_object)
 
+  # The source holds the key once compiled: no compiler cache may keep it.
+  # This replaces any launcher the integrator set (ccache, sccache), and
+  # CCACHE_DISABLE also bypasses ccache used as the compiler itself.
+  set_target_properties(${target} PROPERTIES
+    CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_DISABLE=1")
+
+  # The host supplies the C++ runtime (the nothrow new and delete): every
+  # consumer links libstdc++ and keeps it needed under --as-needed, which
+  # gold and lld would otherwise drop from a host that uses nothing of it.
+  target_link_libraries(${target} INTERFACE
+    "-Wl,--push-state,--no-as-needed" stdc++ "-Wl,--pop-state")
   target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
   if(NOT CUSINFO_SANITIZE)
     # The host program supplies the C++ runtime: link only libc and libgcc_s,
-    # never libstdc++. libgcc_s serves the unwinding cleanup around the
-    # nothrow new, which optimised builds inline away; it is kept needed in
-    # every build type so that the library's dependencies never vary.
-    # No start-up files either: the library runs no code at load or unload,
-    # and crti/crtbegin would add .init/.fini, an .init_array and their hooks.
-    target_link_options(${target} PRIVATE -nodefaultlibs -nostartfiles
-      "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/cusinfo.map")
-    target_link_libraries(${target} PRIVATE c "-Wl,--push-state,--no-as-needed" gcc_s "-Wl,--pop-state" gcc)
+    # never libstdc++. libgcc_s is kept needed in every build type and with
+    # every compiler, so that the library's dependencies never vary.
+    target_link_options(${target} PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/cusinfo.map")
+    target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" gcc_s "-Wl,--pop-state" gcc)
   endif()
+endfunction()
+
+# cusinfo_add_tool(<target> <library>): the cusinfo program linked with one
+# build of the library (the tests link a copy with the fixture library).
+function(cusinfo_add_tool target library)
+  add_executable(${target} "${PROJECT_SOURCE_DIR}/tools/cusinfo.cpp")
+  target_compile_features(${target} PRIVATE cxx_std_11)
+  target_compile_definitions(${target} PRIVATE "CUSINFO_VERSION=\"${PROJECT_VERSION}\"")
+  target_link_libraries(${target} PRIVATE ${library} cusinfo_sanitizers)
 endfunction()

@@ -5,8 +5,8 @@
 #   and its target: on x86_64 counted by callgrind, on MIPS32r2 by qemu-mipsel
 #   for the Release (-O2) and MinSizeRel (-Os) builds, at destination offsets
 #   0 to 3;
-# - the size of the stripped MIPS release library beside an empty shared
-#   object from the same toolchain.
+# - the size of the stripped MIPS release library, built by GCC and by
+#   Clang with lld, beside an empty shared object from the GCC toolchain.
 # Exits 1 if any figure is over its target.
 #   scripts/measure.sh
 set -euo pipefail
@@ -15,17 +15,22 @@ cd "$(dirname "$0")/.."
 . scripts/packages.sh
 ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
-for preset in bench mipsel-release mipsel-minsizerel; do
+for preset in bench mipsel-release mipsel-minsizerel mipsel-clang-release; do
   cmake --preset "$preset" >/dev/null 2>&1 || cmake --preset "$preset"
   cmake --build --preset "$preset" --parallel "$(nproc)" >/dev/null
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-status=0
-# verdict RATIO TARGET: "ok" or "OVER" (and a failing exit status at the end).
+# verdict RATIO TARGET WHAT: "ok" or "OVER". It runs in a command
+# substitution, so an OVER is kept in a file, not a variable, for the end.
 verdict() {
-  if awk -v r="$1" -v t="$2" 'BEGIN {exit !(r <= t)}'; then echo ok; else echo OVER; status=1; fi
+  if awk -v r="$1" -v t="$2" 'BEGIN {exit !(r <= t)}'; then
+    echo ok
+  else
+    echo OVER
+    echo "  $3: $1 over its target $2" >>"$work/over"
+  fi
 }
 # The loops, their bare copies, targets and labels, from the bench's own table.
 mapfile -t loops < <(build/bench/bench/read_count --list)
@@ -45,7 +50,7 @@ for line in "${loops[@]}"; do
   mine=$(callgrind "$loop")
   base=$(callgrind "$bare")
   ratio=$(awk -v a="$mine" -v b="$base" 'BEGIN {printf "%.2f", a / b}')
-  printf '  %-42s %8s %8s %7s %7s %s\n' "$label" "$mine" "$base" "$ratio" "$host_target" "$(verdict "$ratio" "$host_target")"
+  printf '  %-42s %8s %8s %7s %7s %s\n' "$label" "$mine" "$base" "$ratio" "$host_target" "$(verdict "$ratio" "$host_target" "x86_64, $label")"
 done
 
 # MIPS32r2: qemu-mipsel logs every translated block (in_asm) and every
@@ -104,21 +109,29 @@ for build in "${builds[@]}"; do
     done
     ratio=$(awk -v a="$worst" -v b="$base" 'BEGIN {printf "%.2f", a / b}')
     printf '  %-42s %7s %7s %7s %7s %7s %7s %7s %s\n' "$label" "${figures[@]}" "$base" "$ratio" "$mips_target" \
-      "$(verdict "$ratio" "$mips_target")"
+      "$(verdict "$ratio" "$mips_target" "$build, $label")"
   done
 done
 echo "  (ratio: the worst offset over the bare copy into an aligned buffer)"
 
-strip=$(cmake -N -LA build/mipsel-release 2>/dev/null | sed -n 's/^CMAKE_STRIP:[A-Z]*=//p')
-"$strip" -o "$work/libcusinfo.so" build/mipsel-release/libcusinfo.so
-"$strip" -o "$work/empty.so" build/mipsel-release/bench/libempty.so
-size=$(stat -c %s "$work/libcusinfo.so")
-empty=$(stat -c %s "$work/empty.so")
 limit=5632
 echo
-echo "Footprint, stripped MIPS32r2 release build:"
-printf '  %-42s %6d bytes (%.2f KiB; limit 5.5 KiB) %s\n' libcusinfo.so "$size" \
-  "$(awk -v s="$size" 'BEGIN {print s / 1024}')" "$(verdict "$size" "$limit")"
-printf '  %-42s %6d bytes (%.2f KiB)\n' "empty shared object, same toolchain" "$empty" \
-  "$(awk -v s="$empty" 'BEGIN {print s / 1024}')"
-exit $status
+echo "Footprint, stripped MIPS32r2 release builds (limit 5.5 KiB):"
+# footprint BUILD LIBRARY LABEL: the stripped size of one shared object.
+footprint() {
+  local strip size
+  strip=$(cmake -N -LA "build/$1" 2>/dev/null | sed -n 's/^CMAKE_STRIP:[A-Z]*=//p')
+  "$strip" -o "$work/stripped.so" "build/$1/$2"
+  size=$(stat -c %s "$work/stripped.so")
+  printf '  %-42s %6d bytes (%.2f KiB)' "$3" "$size" "$(awk -v s="$size" 'BEGIN {print s / 1024}')"
+  if [[ "$2" == libcusinfo.so ]]; then echo " $(verdict "$size" "$limit" "footprint, $3")"; else echo; fi
+}
+footprint mipsel-release libcusinfo.so "libcusinfo.so, GCC"
+footprint mipsel-clang-release libcusinfo.so "libcusinfo.so, Clang and lld"
+footprint mipsel-release bench/libempty.so "empty shared object, GCC"
+if [[ -s "$work/over" ]]; then
+  echo
+  echo "measure.sh: over target:"
+  cat "$work/over"
+  exit 1
+fi

@@ -3,10 +3,11 @@
 # prints the apt-get line and stops), lints the shell scripts (shellcheck -x),
 # then runs each suite as a workflow preset (configure, build,
 # test): the host suite (with valgrind), the same with Clang, the MIPS32r2
-# suite under qemu-mipsel, the behaviour suite in a booted MIPS Malta system,
+# suite under qemu-mipsel (with GCC, then with Clang and lld), the behaviour
+# suite in a booted MIPS Malta system,
 # and the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
 # suites.
-#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-system asan tsan)
+#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
@@ -19,7 +20,7 @@ shellcheck -x "${scripts[@]}"
 echo "=== shellcheck: ${#scripts[@]} scripts clean"
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-system asan tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan tsan)
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL

@@ -1,14 +1,14 @@
 /*
  * CusInfo.cpp - the customer-information provider behind libcusinfo.so.
+ * The tests pin the line numbers that the assertion lines print (43, 102,
+ * 109, 122, 129): an edit above a CUSIF_ASSERT must keep it on its line.
  *
- * One CusInfo instance holds the 49-byte record, built once from values
- * provisioned at build time; the hash key stays in read-only data. The reads
- * copy whole words; creation and every broken contract are cold helpers
- * reached by a tail call, so no fast path needs a stack frame.
+ * One CusInfo instance holds the 49-byte record, built from the provisioned
+ * table. Reads copy words; the rest is in cold helpers reached by tail calls.
  */
-
 #include "CusInfo.h"
 
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,25 +19,25 @@
 
 namespace
 {
-/* The record's inputs and the key, from the provisioning header. The key is
-   volatile so that it stays a table in read-only data: the compiler neither
-   folds it into code nor writes its value into the debug information (a
-   debug file split off the library must not hold the key). */
-const char s_acHexDigits[] = "0123456789ABCDEF";
-const unsigned short s_au16Ids[3] = { CUSIF_PROV_ID1, CUSIF_PROV_ID2, CUSIF_PROV_ID3 };
-const CUSIF_U8 s_au8Fields[4][8] = { { CUSIF_PROV_FIELD5 }, { CUSIF_PROV_FIELD6 },
-                                     { CUSIF_PROV_FIELD7 }, { CUSIF_PROV_FIELD8 } };
-__attribute__((aligned(16))) /* whole words for the copy */
-const volatile CUSIF_U8 s_au8HashKey[CUSIF_KEY_SIZE] = { CUSIF_PROV_HASH_KEY };
+/* What a product provisions, as one table in read-only data, written in
+   assembler below: the compiler knows none of its values, so none is folded
+   into the code (every product has the same machine code) or written into
+   the debug information (a debug file split off the library has no key). */
+struct CUSIF_PROVISIONED
+{
+    __attribute__((aligned(16))) CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
+    uint16_t au16Ids[3];
+    CUSIF_U8 au8Fields[4][8];
+};
+} // namespace
+extern "C" __attribute__((visibility("hidden"))) const CUSIF_PROVISIONED cusinfo_provisioned;
+namespace
+{
 
-/* The fatal contract check: when cond is false, prints the assertion line,
-   with pcFunction as its function text, and ends the process. */
 [[noreturn]] void CusInfoAssertFail(const char* pcFile, const char* pcFunction, int iLine);
-#define CUSIF_ASSERT(cond, pcFunction) \
+#define CUSIF_ASSERT(cond, pcFunction) /* the fatal contract check */ \
     ((cond) ? (void)0 : CusInfoAssertFail(__FILE__, (pcFunction), __LINE__))
-
-/* First call: builds an instance and publishes it with one compare-and-swap. */
-__attribute__((noinline, cold)) CusInfo* CusInfoCreate()
+__attribute__((noinline, cold)) CusInfo* CusInfoCreate() /* the first call */
 {
     CusInfo* pNew = new (std::nothrow) CusInfo();
     CUSIF_ASSERT(pNew != NULL, "static CusInfo* CusInfo::GetInstance()");
@@ -68,29 +68,29 @@ CusInfo* CusInfo::GetInstance()
 CusInfo::CusInfo() { (void)initCustomerInfo(); }
 
 /* Returns the library to "no instance"; frees nothing, compares nothing. */
-CusInfo::~CusInfo() { __atomic_store_n(&m_pInstance, (CusInfo*)NULL, __ATOMIC_RELEASE); }
-
-static_assert(sizeof(CusInfo) == CUSIF_INFO_SIZE, "an instance is exactly the record");
-/* Lays out ids 1-3 as four upper-case hex digits each, "0000", fields 5-8. */
-bool CusInfo::initCustomerInfo()
-{
-    memset(m_au8CustomerInfo, 0, sizeof(m_au8CustomerInfo));
-    for (int iId = 0; iId < 3; ++iId)
-    {
-        CUSIF_U8* pu8Digit = &m_au8CustomerInfo[4 * iId];
-        for (int iShift = 12; iShift >= 0; iShift -= 4)
-        {
-            *pu8Digit++ = (CUSIF_U8)s_acHexDigits[(s_au16Ids[iId] >> iShift) & 0xF];
-        }
-    }
-    memset(&m_au8CustomerInfo[12], '0', 4);
-    memcpy(&m_au8CustomerInfo[16], s_au8Fields, sizeof(s_au8Fields));
-    m_au8CustomerInfo[CUSIF_INFO_CHARS] = 0;
-    return true;
-}
+CusInfo::~CusInfo() { __atomic_store_n(&m_pInstance, static_cast<CusInfo*>(NULL), __ATOMIC_RELEASE); }
 
 namespace
 {
+/* Word access: aligned whole-word loads from the record and the key,
+   unaligned stores to the caller's buffer (swl/swr on MIPS32r2). A word is
+   a general register: 4 bytes on MIPS32, 8 on a 64-bit host. */
+typedef unsigned long CUSIF_WORD;
+struct __attribute__((packed, may_alias)) CUSIF_UWORD /* at any address */
+{
+    CUSIF_WORD w;
+};
+struct __attribute__((may_alias)) CUSIF_AWORD /* at a multiple of its size */
+{
+    CUSIF_WORD w;
+};
+
+/* The words at pAligned, whose alignment the caller has checked or knows. */
+inline const CUSIF_AWORD* CusInfoWordsAt(const void* pAligned)
+{
+    return static_cast<const CUSIF_AWORD*>(__builtin_assume_aligned(pAligned, sizeof(CUSIF_WORD)));
+}
+
 /* A call the fast path did not take: a broken contract, or an instance that
    a host built at an address that is not word-aligned (copied bytewise). */
 __attribute__((noinline, cold)) bool CusInfoCopyInfo(const CUSIF_U8* pu8Record,
@@ -131,56 +131,75 @@ __attribute__((noinline, cold)) bool CusInfoBadKeyCall(CUSIF_U8* pu8Key, CUSIF_U
     return true;
 }
 
-/* Word access: whole-word loads from our tables, unaligned stores to the
-   caller's buffer (swl/swr on MIPS32r2). A word is a register: 4 bytes on
-   MIPS32, where a load must be aligned; 16 (an SSE register) where SSE2 is
-   there, and an unaligned load costs nothing extra. */
-struct CUSIF_UWORD;
-struct CUSIF_AWORD;
-#if defined(__SSE2__)
-typedef long long CUSIF_WORD __attribute__((vector_size(16)));
-typedef CUSIF_UWORD CUSIF_LOAD;
-const bool s_bAlignedLoads = false;
-#else
-typedef unsigned long CUSIF_WORD;
-typedef CUSIF_AWORD CUSIF_LOAD;
-const bool s_bAlignedLoads = true;
-#endif
-struct __attribute__((packed, may_alias)) CUSIF_UWORD /* at any address */
-{
-    CUSIF_WORD w;
-};
-struct __attribute__((may_alias)) CUSIF_AWORD /* at a multiple of its size */
-{
-    CUSIF_WORD w;
-};
-
 /* Copies uWords words, written out in full so that -Os copies as -O2 does. */
 template <unsigned uWords> struct CusInfoWords
 {
-    template <typename Word>
-    static inline __attribute__((always_inline)) void Copy(CUSIF_U8* pu8Dst, Word* pSrc)
+    static inline __attribute__((always_inline)) void Copy(CUSIF_U8* pu8Dst, const CUSIF_AWORD* pSrc)
     {
         CusInfoWords<uWords - 1>::Copy(pu8Dst, pSrc);
-        ((CUSIF_UWORD*)(void*)pu8Dst)[uWords - 1].w = pSrc[uWords - 1].w;
+        reinterpret_cast<CUSIF_UWORD*>(pu8Dst)[uWords - 1].w = pSrc[uWords - 1].w;
     }
 };
 template <> struct CusInfoWords<0>
 {
-    template <typename Word> static inline void Copy(CUSIF_U8*, Word*) {}
+    static inline void Copy(CUSIF_U8*, const CUSIF_AWORD*) {}
 };
+static_assert(CUSIF_INFO_CHARS % sizeof(CUSIF_WORD) == 0 && CUSIF_KEY_SIZE % sizeof(CUSIF_WORD) == 0,
+              "the record's characters and the key are whole words");
+
+const char s_acHexDigits[] = "0123456789ABCDEF";
 } // namespace
 
+/* The provisioned table, laid out as CUSIF_PROVISIONED. */
+#define CUSIF_TEXT_OF(...) #__VA_ARGS__
+#define CUSIF_TEXT(...) CUSIF_TEXT_OF(__VA_ARGS__)
+__asm__(".pushsection .rodata, \"a\"\n"
+        ".balign 16\n"
+        ".globl cusinfo_provisioned\n" /* as declared: a hidden global */
+        ".hidden cusinfo_provisioned\n"
+        ".type cusinfo_provisioned, @object\n"
+        "cusinfo_provisioned:\n"
+        ".byte " CUSIF_TEXT(CUSIF_PROV_HASH_KEY) "\n"
+        ".2byte " CUSIF_TEXT(CUSIF_PROV_ID1, CUSIF_PROV_ID2, CUSIF_PROV_ID3) "\n"
+        ".byte " CUSIF_TEXT(CUSIF_PROV_FIELD5, CUSIF_PROV_FIELD6, CUSIF_PROV_FIELD7, CUSIF_PROV_FIELD8) "\n"
+        ".size cusinfo_provisioned, . - cusinfo_provisioned\n"
+        ".popsection");
+static_assert(offsetof(CUSIF_PROVISIONED, au16Ids) == CUSIF_KEY_SIZE &&
+                  offsetof(CUSIF_PROVISIONED, au8Fields) == CUSIF_KEY_SIZE + 6,
+              "the table's layout is the one written above");
+
+static_assert(sizeof(CusInfo) == CUSIF_INFO_SIZE, "an instance is exactly the record");
+/* Lays out ids 1-3 as four upper-case hex digits each, "0000", fields 5-8. */
+bool CusInfo::initCustomerInfo()
+{
+    const CUSIF_PROVISIONED* pProvisioned = &cusinfo_provisioned;
+    memset(m_au8CustomerInfo, 0, sizeof(m_au8CustomerInfo));
+    for (int iId = 0; iId < 3; ++iId)
+    {
+        CUSIF_U8* pu8Digit = &m_au8CustomerInfo[4 * iId];
+        for (int iShift = 12; iShift >= 0; iShift -= 4)
+        {
+            *pu8Digit++ = static_cast<CUSIF_U8>(s_acHexDigits[(pProvisioned->au16Ids[iId] >> iShift) & 0xF]);
+        }
+    }
+    memset(&m_au8CustomerInfo[12], '0', 4);
+    memcpy(&m_au8CustomerInfo[16], pProvisioned->au8Fields, sizeof(pProvisioned->au8Fields));
+    m_au8CustomerInfo[CUSIF_INFO_CHARS] = 0;
+    return true;
+}
+
 /* Copies the first u8Size record bytes: 48 characters, then the terminator
-   at byte 48 if asked. The valid call is tested first and copied inline. */
+   at byte 48 if asked. The valid call on a word-aligned instance (every one
+   that GetInstance() makes) is tested first and copied inline. */
 bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
 {
-    if (__builtin_expect(((CUSIF_U8)(u8Size - CUSIF_INFO_CHARS) > 1) || (pu8Info == NULL) ||
-                             (s_bAlignedLoads && ((uintptr_t)this & (sizeof(CUSIF_WORD) - 1)) != 0), 0))
+    const bool bWordAligned = reinterpret_cast<uintptr_t>(m_au8CustomerInfo) % sizeof(CUSIF_WORD) == 0;
+    if (__builtin_expect((static_cast<CUSIF_U8>(u8Size - CUSIF_INFO_CHARS) > 1) || (pu8Info == NULL) ||
+                             !bWordAligned, 0))
     {
         return CusInfoCopyInfo(m_au8CustomerInfo, pu8Info, u8Size);
     }
-    CusInfoWords<CUSIF_INFO_CHARS / sizeof(CUSIF_WORD)>::Copy(pu8Info, (const CUSIF_LOAD*)(void*)m_au8CustomerInfo);
+    CusInfoWords<CUSIF_INFO_CHARS / sizeof(CUSIF_WORD)>::Copy(pu8Info, CusInfoWordsAt(m_au8CustomerInfo));
     if (u8Size == CUSIF_INFO_SIZE)
     {
         pu8Info[CUSIF_INFO_CHARS] = 0;
@@ -189,14 +208,15 @@ bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
 }
 
 /* Copies the 16 key bytes whole: zero bytes in the key are data, not ends.
-   The key lives in read-only data, apart from the instance. */
+   The key lives in the read-only table, apart from the instance. */
 bool CusInfo::GetHashKey(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
 {
     if (__builtin_expect((u8Size != CUSIF_KEY_SIZE) || (pu8Key == NULL), 0))
     {
         return CusInfoBadKeyCall(pu8Key, u8Size);
     }
-    CusInfoWords<CUSIF_KEY_SIZE / sizeof(CUSIF_WORD)>::Copy(pu8Key, (const volatile CUSIF_LOAD*)s_au8HashKey);
+    /* The table, and so its first member, is aligned to 16. */
+    CusInfoWords<CUSIF_KEY_SIZE / sizeof(CUSIF_WORD)>::Copy(pu8Key, CusInfoWordsAt(cusinfo_provisioned.au8Key));
     return true;
 }
 

@@ -49,8 +49,10 @@ template <typename Body> void OnThreads(Body body)
 }
 
 // Each round starts with no instance and releases every thread into its
-// first GetInstance() at once; between rounds one thread deletes the
-// instance, with the others joined.
+// first GetInstance() at once; each reads the record it was given at once,
+// so an instance published before it is built shows (and ThreadSanitizer
+// sees a publication without its ordering). Between rounds one thread
+// deletes the instance, with the others joined.
 TEST(Threads, FirstCallsTogetherMakeOneInstance)
 {
     const int iRaceRounds = kRounds / 40 > 0 ? kRounds / 40 : 1;
@@ -60,15 +62,21 @@ TEST(Threads, FirstCallsTogetherMakeOneInstance)
         delete CusInfo::m_pInstance;
         ASSERT_EQ(nullptr, CusInfo::m_pInstance);
         CusInfo* apGot[kThreads];
-        OnThreads([&](int i) { apGot[i] = CusInfo::GetInstance(); });
-        for (CusInfo* p : apGot)
+        bool abRecordOk[kThreads];
+        OnThreads([&](int i) {
+            apGot[i] = CusInfo::GetInstance();
+            CUSIF_U8 au8Info[CUSIF_INFO_SIZE];
+            abRecordOk[i] = apGot[i]->GetCustomerInfo(au8Info, CUSIF_INFO_SIZE) &&
+                            std::memcmp(au8Info, kFixtureRecord, CUSIF_INFO_SIZE) == 0;
+        });
+        for (int i = 0; i < kThreads; ++i)
         {
-            iSplit += (p != apGot[0] || p != CusInfo::m_pInstance) ? 1 : 0;
+            iSplit += (apGot[i] != apGot[0] || apGot[i] != CusInfo::m_pInstance) ? 1 : 0;
+            iWrongRecord += abRecordOk[i] ? 0 : 1;
         }
-        iWrongRecord += Read(apGot[0], kInfoGetter) != Bytes(kFixtureRecord, CUSIF_INFO_SIZE) ? 1 : 0;
     }
     EXPECT_EQ(0, iSplit) << "threads that got another pointer than the instance, in " << iRaceRounds << " rounds";
-    EXPECT_EQ(0, iWrongRecord);
+    EXPECT_EQ(0, iWrongRecord) << "threads that read another record than the fixture's";
 }
 
 TEST(Threads, ReadEverythingTogether)

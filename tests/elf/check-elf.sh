@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
 # Checks the built shared object as the dynamic loader and integrators see it.
-#   check-elf.sh READELF LIBRARY [mipsel]
+#   check-elf.sh READELF LIBRARY PROVISIONING_JSON [mipsel]
+# PROVISIONING_JSON is the file the library was built from, for its key.
 # Collects failures on purpose (no set -e): every check reports.
 set -u
-readelf=$1 lib=$2 target=${3:-}
+readelf=$1 lib=$2 provisioning=$3 target=${4:-}
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=../support/key.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
 
 dynamic=$("$readelf" -d -W "$lib")
 dynsyms=$("$readelf" --dyn-syms -W "$lib")
@@ -24,13 +27,13 @@ _ZN7CusInfoD1Ev _ZN7CusInfoD2Ev"
 expect "exported symbols" "$(xargs -n1 <<<"$exports" | sort | xargs)" \
   "$(awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" {print $8}' <<<"$dynsyms" | sort | xargs)"
 
-# What it imports: output, copying, abort, the host's nothrow new/delete and
-# unwinding, and the toolchain's weak hooks. A file, environment, thread or
-# other call would show up here.
+# What it imports: output, copying, abort, the host's nothrow new/delete, and
+# the toolchain's weak hooks. No exception runtime (personality routine,
+# _Unwind_Resume): the library is built without exceptions. A file,
+# environment, thread or other call would show up here.
 allowed="puts printf fflush memcpy memset abort stdout
 __printf_chk __memcpy_chk __memset_chk __stack_chk_fail __stack_chk_guard
 _ZnwjRKSt9nothrow_t _ZnwmRKSt9nothrow_t _ZdlPvRKSt9nothrow_t _ZSt7nothrow
-__gxx_personality_v0 _Unwind_Resume
 __cxa_finalize __gmon_start__ _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable"
 unexpected=$(awk '$1 ~ /^[0-9]+:$/ && $7 == "UND" && $8 != "" {sub(/@.*/, "", $8); print $8}' <<<"$dynsyms" |
   grep -vxF -f <(xargs -n1 <<<"$allowed") | xargs)
@@ -46,6 +49,23 @@ expect "no load-time or unload-time sections" "" \
 expect "stack not executable" "RW" "$("$readelf" -l -W "$lib" | awk '$1 == "GNU_STACK" {print $7}')"
 expect "bindings resolved at load (BIND_NOW)" "BIND_NOW" \
   "$(sed -n 's/.*(FLAGS) *\(.*\)$/\1/p' <<<"$dynamic" | grep -o BIND_NOW)"
+
+# The key's 16 bytes are in the file once, in a segment that is not
+# writable (R, or R E where the linker puts read-only data with the code).
+key=$(sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$provisioning" | tr 'A-F' 'a-f')
+offsets=$(key_offsets "$lib" "$key")
+expect "the key's bytes, once" 1 "$(grep -c . <<<"$offsets")"
+key_segment="none"
+if [[ -n "$offsets" ]]; then
+  while read -r type offset _ _ filesize _ rest; do
+    [[ "$type" == LOAD ]] || continue
+    if ((${offsets%%$'\n'*} >= offset && ${offsets%%$'\n'*} < offset + filesize)); then
+      key_segment=$(tr -d ' ' <<<"${rest% *}")
+    fi
+  done < <("$readelf" -l -W "$lib")
+fi
+expect "the key's segment is mapped read-only" "not writable" \
+  "$([[ "$key_segment" =~ ^R(E)?$ ]] && echo "not writable" || echo "flags [$key_segment]")"
 
 if [[ "$target" == mipsel ]]; then
   header=$("$readelf" -h "$lib")

@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# The integrator's path, end to end: configure with a provisioning file of
-# one's own, build, stage a stripped install, move the staged tree, then build
-# and run a host program against it through find_package and pkg-config.
-# Also: two builds at different absolute paths give identical bytes, an edit
-# of the provisioning file reaches the library on the next build, and the
-# source tree's git status never changes.
+# The integrator's path, one scenario per run (tests/integration/Scenarios.cmake
+# registers each as a ctest test):
 #
-# Then again the way distributions build: Yocto style (configure with no
-# prefix, install with --prefix /usr under DESTDIR, by component) and, for a
-# cross build, Buildroot style (its own toolchain file with CMAKE_SYSROOT and
-# a set() CMAKE_FIND_ROOT_PATH, Ninja, no build type, -Os -pipe).
+#   stage                 configure with a provisioning file of one's own, build
+#                         at two paths (identical bytes), stage stripped installs
+#   consume ROUTE LINKER  build and run a host program against a copy of the
+#                         staged tree: ROUTE package or pkg-config, LINKER bfd,
+#                         gold or lld with --as-needed
+#   components            Yocto style: no prefix at configure time, --prefix
+#                         and DESTDIR at install, one component at a time
+#   reprovision           an edit of the provisioning file reaches the library
+#   strict_warnings       library and tool under an integrator's -Werror flags
+#   private_build         under umask 022 and with ccache: no file of the build
+#                         tree that holds the key is readable by others, and
+#                         the compiler cache holds no key
+#   in_source_refused     cmake -S . -B . stops and leaves git status clean
+#   buildroot             a cross build with a toolchain file as Buildroot
+#                         writes one, Ninja, no build type, -Os -pipe
 #
-# Environment: SRC (source tree), WORK (scratch, wiped), FIXTURE (provisioning
-# file), CXX (compiler), TOOLCHAIN (toolchain file, cross builds only), READELF.
-# Arguments: the emulator that runs target programs (cross builds only).
-#   integrator.sh [EMULATOR...]
+# Environment: SRC (source tree), WORK (scratch; each scenario wipes its own
+# folder in it), FIXTURE (provisioning file), CXX (compiler), COMPILER_ID
+# (GNU or Clang), TOOLCHAIN and TARGET_TRIPLE (cross builds only), READELF.
+# After "--": the emulator that runs target programs (cross builds only).
+#   integrator.sh SCENARIO [ARG...] -- [EMULATOR...]
 set -euo pipefail
-: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${READELF:?}"
+: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}"
 TOOLCHAIN=${TOOLCHAIN:-}
+scenario=${1:?scenario}
+shift
+args=()
+while [[ $# -gt 0 && "$1" != -- ]]; do args+=("$1") && shift; done
+[[ $# -eq 0 ]] || shift
 emulator=("$@")
 
 # shellcheck source=../support/expect.sh
@@ -28,6 +41,8 @@ run_target() { "${emulator[@]}" "$@"; }
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
 [[ -z "$TOOLCHAIN" ]] || toolchain_args=("-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN")
 key=$(sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$FIXTURE" | tr 'A-F' 'a-f')
+# shellcheck disable=SC2001 # every pair of digits becomes one \x escape
+key_bytes=$(sed 's/../\\x&/g' <<<"$key")
 # The fixture's record, as the behaviour tests know it (tests/support/Fixture.h).
 record=$(sed -n 's/.*kFixtureRecord\[CUSIF_INFO_SIZE\] = "\(.*\)";$/\1/p' "$SRC/tests/support/Fixture.h" |
   sed 's/\\"/"/g; s/\\\\/\\/g')
@@ -35,8 +50,10 @@ want="${record} terminated ${key}"
 git_status() { git -C "$SRC" status --porcelain=v1 --untracked-files=all 2>/dev/null || true; }
 status_before=$(git_status)
 
-rm -rf "$WORK" && mkdir -p "$WORK"
-cp "$FIXTURE" "$WORK/product.json"
+here="$WORK/$scenario"
+[[ ${#args[@]} -eq 0 ]] || here+="-$(IFS=-; echo "${args[*]}")"
+rm -rf "$here" && mkdir -p "$here"
+cp "$FIXTURE" "$here/product.json"
 
 # quietly LOG COMMAND...: runs it, showing its output only if it fails.
 quietly() {
@@ -52,108 +69,219 @@ build() {
   local dir=$1
   shift
   mkdir -p "$(dirname "$dir")"
-  quietly "$dir.log" cmake -S "$SRC" -B "$dir" -DBUILD_TESTING=OFF "-DCUSINFO_PROVISIONING=$WORK/product.json" "$@"
+  quietly "$dir.log" cmake -S "$SRC" -B "$dir" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$here/product.json" "$@"
   quietly "$dir.log" cmake --build "$dir" --parallel
   expect "no key in the output of $dir" "" "$(grep -io "$key" "$dir.log" || true)"
   expect "generated header owner-only in $dir" "700 600" \
     "$(stat -c %a "$dir/cusinfo-provisioning" "$dir/cusinfo-provisioning/CusInfoProvisioning.h" | xargs)"
   expect "source tree unchanged by $dir" "$status_before" "$(git_status)"
 }
-# consume ROOT LIBDIR NAME FIND_ARGS...: builds and runs a host program against
-# the staged tree at ROOT through find_package and through pkg-config.
-consume() {
-  local root=$1 libdir=$2 name=$3
-  shift 3
-  quietly "$WORK/$name.log" cmake -S "$SRC/tests/consumer" -B "$WORK/$name" "$@"
-  quietly "$WORK/$name.log" cmake --build "$WORK/$name"
-  expect "$name: host program built with find_package" "$want" "$(run_target "$WORK/$name/consumer" 2>&1)"
-  local flags
-  flags=$(PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" pkg-config --cflags --libs cusinfo)
-  expect "$name: pkg-config paths exist" "" "$(for f in $flags; do
-    case "$f" in -I* | -L*) [[ -e "${f:2}" ]] || echo "$f" ;; esac
-  done | xargs)"
-  # shellcheck disable=SC2086 # the flags are words
-  "$CXX" "${sysroot_flags[@]}" -o "$WORK/$name-pc" "$SRC/tests/consumer/consumer.cpp" $flags
-  expect "$name: host program built with pkg-config" "$want" \
-    "$(LD_LIBRARY_PATH="$root/$libdir" run_target "$WORK/$name-pc" 2>&1)"
+# files ROOT: the files below ROOT, relative to it, sorted, on one line.
+files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort | xargs); }
+# key_holders DIR: the files below DIR that hold the key: its bytes, its hex
+# digits, or the generated header's form of them.
+key_holders() {
+  LC_ALL=C grep -rlaP "$key_bytes" "$1" || true
+  grep -rlai -e "$key" -e "$(sed 's/../0x&u, /g; s/, $//' <<<"$key")" "$1" || true
 }
-sysroot_flags=()
+# consume ROOT LIBDIR NAME ROUTE LINKER CMAKE_ARGS...: builds a host program
+# against the staged tree at ROOT and runs it.
+consume() {
+  local root=$1 libdir=$2 name=$3 route=$4 linker=$5
+  shift 5
+  local dir="$here/$name"
+  PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" \
+    quietly "$dir.log" cmake -S "$SRC/tests/consumer" -B "$dir" "-DCONSUMER_ROUTE=$route" \
+    "-DCONSUMER_LINKER=$linker" "$@"
+  quietly "$dir.log" cmake --build "$dir"
+  expect "$name: the host program reads the record" "$want" \
+    "$(LD_LIBRARY_PATH="$root/$libdir" run_target "$dir/consumer" 2>&1)"
+  expect "$name: the C++ runtime is needed by the host" "libstdc++.so.6" \
+    "$("$READELF" -d "$dir/consumer" | grep -o 'libstdc++\.so\.6' || true)"
+}
+# stage_libdir ROOT: where the library lies in a staged tree.
+stage_libdir() { dirname "$(cd "$1" && find . -name libcusinfo.so | sed 's|^\./||')"; }
 
-build "$WORK/a" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
-build "$WORK/elsewhere/deeper/b" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
-if cmp -s "$WORK/a/libcusinfo.so" "$WORK/elsewhere/deeper/b/libcusinfo.so"; then
-  pass "identical library from two build directories"
-else
-  fail "libraries differ"
-fi
+scenario_stage() {
+  build "$here/a" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+  build "$here/elsewhere/deeper/b" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+  if cmp -s "$here/a/libcusinfo.so" "$here/elsewhere/deeper/b/libcusinfo.so"; then
+    pass "identical library from two build directories"
+  else
+    fail "libraries differ"
+  fi
 
-# No debug file split off the library holds the key, while the library does.
-objcopy_cmd=$(cmake -N -LA "$WORK/a" 2>/dev/null | sed -n 's/^CMAKE_OBJCOPY:[A-Z]*=//p')
-"$objcopy_cmd" --only-keep-debug "$WORK/a/libcusinfo.so" "$WORK/libcusinfo.debug"
-# shellcheck disable=SC2001 # every pair of digits becomes one \x escape
-key_bytes=$(sed 's/../\\x&/g' <<<"$key")
-expect "split debug file: no key bytes" "" "$(LC_ALL=C grep -c -aP "$key_bytes" "$WORK/libcusinfo.debug" | grep -v '^0$' || true)"
-expect "split debug file: no key digits" "" "$(grep -aio "$key" "$WORK/libcusinfo.debug" || true)"
-expect "library: holds the key bytes" 1 "$(LC_ALL=C grep -c -aP "$key_bytes" "$WORK/a/libcusinfo.so")"
+  # No debug file split off the library holds the key, while the library does.
+  local objcopy_cmd
+  objcopy_cmd=$(cmake -N -LA "$here/a" 2>/dev/null | sed -n 's/^CMAKE_OBJCOPY:[A-Z]*=//p')
+  "$objcopy_cmd" --only-keep-debug "$here/a/libcusinfo.so" "$here/libcusinfo.debug"
+  expect "split debug file: no key bytes" "" "$(LC_ALL=C grep -c -aP "$key_bytes" "$here/libcusinfo.debug" | grep -v '^0$' || true)"
+  expect "split debug file: no key digits" "" "$(grep -aio "$key" "$here/libcusinfo.debug" || true)"
+  expect "library: holds the key bytes" 1 "$(LC_ALL=C grep -c -aP "$key_bytes" "$here/a/libcusinfo.so")"
 
-DESTDIR="$WORK/stage" cmake --install "$WORK/a" --strip >/dev/null
-DESTDIR="$WORK/stage-b" cmake --install "$WORK/elsewhere/deeper/b" --strip >/dev/null
-lib=$(cd "$WORK/stage" && find . -name libcusinfo.so)
-if cmp -s "$WORK/stage/$lib" "$WORK/stage-b/$lib"; then
-  pass "identical stripped library"
-else
-  fail "stripped libraries differ"
-fi
+  DESTDIR="$here/root" cmake --install "$here/a" --strip >/dev/null
+  DESTDIR="$here/root-b" cmake --install "$here/elsewhere/deeper/b" --strip >/dev/null
+  local libdir
+  libdir=$(stage_libdir "$here/root")
+  if cmp -s "$here/root/$libdir/libcusinfo.so" "$here/root-b/$libdir/libcusinfo.so"; then
+    pass "identical stripped library"
+  else
+    fail "stripped libraries differ"
+  fi
+  expect "staged files" "$(printf '%s\n' usr/bin/cusinfo usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
+    "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-relwithdebinfo.cmake" \
+    "$libdir/cmake/CusInfo/CusInfoTargets.cmake" "$libdir/libcusinfo.so" "$libdir/pkgconfig/cusinfo.pc" \
+    usr/share/man/man1/cusinfo.1 | sort | xargs)" "$(files "$here/root")"
+  expect "stripped: no symbol table or debug info" "" \
+    "$("$READELF" -S -W "$here/root/$libdir/libcusinfo.so" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
+  expect "installed library: ELF facts" "0 failed" \
+    "$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$here/root/$libdir/libcusinfo.so" "$FIXTURE" | tail -n 1)"
+  expect "staged cusinfo --raw" "$(printf '%s\0' "$record" | od -An -tx1)" \
+    "$(LD_LIBRARY_PATH="$here/root/$libdir" run_target "$here/root/usr/bin/cusinfo" --raw | od -An -tx1)"
+}
 
-libdir=$(dirname "${lib#./}")
-expect "staged files" "$(printf '%s\n' usr/bin/cusinfo usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
-  "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-relwithdebinfo.cmake" \
-  "$libdir/cmake/CusInfo/CusInfoTargets.cmake" "$libdir/libcusinfo.so" "$libdir/pkgconfig/cusinfo.pc" \
-  usr/share/man/man1/cusinfo.1 | sort | xargs)" \
-  "$(cd "$WORK/stage" && find . -type f | sed 's|^\./||' | sort | xargs)"
-expect "stripped: no symbol table or debug info" "" \
-  "$("$READELF" -S -W "$WORK/stage/$lib" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
-expect "installed library: ELF facts" "0 failed" \
-  "$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$WORK/stage/$lib" | tail -n 1)"
+# The staged tree must work wherever it ends up: each consumer takes a copy.
+scenario_consume() {
+  local route=${args[0]:?route} linker=${args[1]:?linker}
+  local staged="$WORK/stage/root"
+  [[ -d "$staged" ]] || { fail "no staged tree: integrator_stage did not run"; finish; }
+  cp -a "$staged" "$here/moved"
+  local libdir find_args
+  libdir=$(stage_libdir "$here/moved")
+  find_args=("-DCMAKE_PREFIX_PATH=$here/moved/usr")
+  [[ -z "$TOOLCHAIN" ]] || find_args=("-DCMAKE_FIND_ROOT_PATH=$here/moved")
+  # A cross GCC looks for <target>-ld.lld, which Debian's lld does not install.
+  if [[ "$linker" == lld && -n "$TOOLCHAIN" && "$COMPILER_ID" == GNU ]]; then
+    mkdir -p "$here/bin" && ln -s "$(command -v ld.lld)" "$here/bin/ld.lld"
+    find_args+=("-DCONSUMER_LINKER_DIR=$here/bin/")
+  fi
+  consume "$here/moved" "$libdir" consumer "$route" "$linker" "${toolchain_args[@]}" "${find_args[@]}"
+  # The linker asked for is the one that linked it.
+  local comment
+  comment=$("$READELF" -p .comment -S -W "$here/consumer/consumer" 2>/dev/null)
+  case "$linker" in
+    bfd) expect "linked by GNU ld" "" "$(grep -oE 'LLD|\.note\.gnu\.gold-version' <<<"$comment" | sort -u | xargs)" ;;
+    gold) expect "linked by gold" ".note.gnu.gold-version" "$(grep -o '\.note\.gnu\.gold-version' <<<"$comment" | head -n 1)" ;;
+    lld) expect "linked by lld" "LLD" "$(grep -o 'LLD' <<<"$comment" | head -n 1)" ;;
+  esac
+}
 
-# The staged tree must work wherever it ends up.
-mv "$WORK/stage" "$WORK/moved"
-if [[ -n "$TOOLCHAIN" ]]; then
-  consume "$WORK/moved" "$libdir" consumer "${toolchain_args[@]}" "-DCMAKE_FIND_ROOT_PATH=$WORK/moved"
-else
-  consume "$WORK/moved" "$libdir" consumer "${toolchain_args[@]}" "-DCMAKE_PREFIX_PATH=$WORK/moved/usr"
-fi
-expect "staged cusinfo --raw" "$(printf '%s\0' "$record" | od -An -tx1)" \
-  "$(LD_LIBRARY_PATH="$WORK/moved/$libdir" run_target "$WORK/moved/usr/bin/cusinfo" --raw | od -An -tx1)"
+# Yocto style: no prefix at configure time; the prefix comes with the
+# install, under DESTDIR, one component at a time.
+scenario_components() {
+  build "$here/build" "${toolchain_args[@]}"
+  local component
+  for component in Runtime Development Tool; do
+    DESTDIR="$here/$component" cmake --install "$here/build" --prefix /usr --component "$component" >/dev/null
+  done
+  local libdir
+  libdir=$(stage_libdir "$here/Runtime")
+  expect "Runtime component: the library alone" "$libdir/libcusinfo.so" "$(files "$here/Runtime")"
+  expect "Tool component: the tool and its manual page" "usr/bin/cusinfo usr/share/man/man1/cusinfo.1" \
+    "$(files "$here/Tool")"
+  expect "Development component" "$(printf '%s\n' usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
+    "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-release.cmake" \
+    "$libdir/cmake/CusInfo/CusInfoTargets.cmake" "$libdir/pkgconfig/cusinfo.pc" | sort | xargs)" \
+    "$(files "$here/Development")"
+  # Installed with the modes install() gives (0644, or 0755 where shared
+  # libraries are executable), not the build tree's owner-only ones.
+  expect "installed library readable by all" yes \
+    "$([[ "$(stat -c %a "$here/Runtime/$libdir/libcusinfo.so")" =~ ^(644|755)$ ]] && echo yes || echo no)"
+  expect "cusinfo.pc finds its prefix from where it lies" 1 \
+    "$(grep -c '^prefix=[$][{]pcfiledir[}]/\.\./' "$here/Development/$libdir/pkgconfig/cusinfo.pc")"
+  expect "default build type" "Release" "$(cmake -N -LA "$here/build" 2>/dev/null | sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p')"
 
-# Yocto style: no prefix at configure time; the prefix comes with the install,
-# under DESTDIR, one component at a time; the device image leaves the tool out.
-build "$WORK/yocto" "${toolchain_args[@]}" -DCUSINFO_INSTALL_TOOL=OFF
-DESTDIR="$WORK/image" cmake --install "$WORK/yocto" --prefix /usr --component Runtime >/dev/null
-yocto_lib=$(cd "$WORK/image" && find . -type f | sed 's|^\./||' | xargs)
-expect "Runtime component: the library alone" "usr/lib" "$(dirname "$yocto_lib" | grep -o '^usr/lib')"
-libdir=$(dirname "$yocto_lib")
-DESTDIR="$WORK/image" cmake --install "$WORK/yocto" --prefix /usr --component Development >/dev/null
-expect "cusinfo.pc finds its prefix from where it lies" 1 \
-  "$(grep -c '^prefix=[$][{]pcfiledir[}]/\.\./' "$WORK/image/$libdir/pkgconfig/cusinfo.pc")"
-expect "default build type" "Release" "$(cmake -N -LA "$WORK/yocto" 2>/dev/null | sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p')"
-consume "$WORK/image" "$libdir" yocto-consumer "${toolchain_args[@]}" "-DCusInfo_DIR=$WORK/image/$libdir/cmake/CusInfo"
+  # CUSINFO_INSTALL_TOOL=OFF: no tool, whatever is installed.
+  quietly "$here/build.log" cmake "$here/build" -DCUSINFO_INSTALL_TOOL=OFF
+  DESTDIR="$here/all" cmake --install "$here/build" --prefix /usr >/dev/null
+  expect "CUSINFO_INSTALL_TOOL=OFF: no tool installed" "" "$(files "$here/all" | tr ' ' '\n' | grep -E 'bin/|man1/' || true)"
 
-# Buildroot style, for a cross build: the toolchain file as Buildroot writes
-# one, Ninja, no build type, libraries in lib/, a build tree outside the source.
-if [[ -n "$TOOLCHAIN" ]]; then
-  target=$(basename "$CXX" | sed 's/-g++.*$//')
-  sysroot="$WORK/sysroot"
+  # The image of Runtime and Development together serves a host program.
+  cp -a "$here/Runtime/." "$here/Development/."
+  consume "$here/Development" "$libdir" consumer package "" "${toolchain_args[@]}" \
+    "-DCusInfo_DIR=$here/Development/$libdir/cmake/CusInfo"
+}
+
+scenario_reprovision() {
+  build "$here/build" "${toolchain_args[@]}"
+  sed -i 's/"field5": *"[^"]*"/"field5": "EDITED 5"/' "$here/product.json"
+  quietly "$here/rebuild.log" cmake --build "$here/build"
+  expect "record after editing field5" "EDITED 5" "$(run_target "$here/build/tools/cusinfo" --raw | cut -c17-24)"
+}
+
+# An integrator's strict flags, as errors, through CXXFLAGS as build systems
+# pass them (the toolchain file's own flags are kept).
+scenario_strict_warnings() {
+  local strict="-Werror -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast"
+  case "$COMPILER_ID" in
+    GNU) strict+=" -Wcast-align=strict" ;;
+    *) strict+=" -Wcast-align" ;;
+  esac
+  CXXFLAGS="$strict" build "$here/build" "${toolchain_args[@]}"
+  expect "strict flags in the build's CMAKE_CXX_FLAGS" 1 \
+    "$(grep -c '^CMAKE_CXX_FLAGS:.*-Werror.*-Wold-style-cast' "$here/build/CMakeCache.txt")"
+}
+
+# A shared build machine: umask 022, ccache as the integrator's launcher.
+scenario_private_build() {
+  command -v ccache >/dev/null || { fail "ccache not installed"; finish; }
+  umask 022
+  # Uncompressed, so that a key in the cache shows as its bytes.
+  export CCACHE_DIR="$here/ccache" CCACHE_NOCOMPRESS=1
+  build "$here/build" "${toolchain_args[@]}" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  local holders unreadable=() file dir
+  mapfile -t holders < <(key_holders "$here/build" | sort -u)
+  expect "the key is in the library and its object file" "2" \
+    "$(printf '%s\n' "${holders[@]}" | grep -cE '/libcusinfo\.so$|/CusInfo\.cpp\.o$')"
+  for file in "${holders[@]}"; do
+    # Open to others if the file is readable by them and they can pass
+    # every folder from the build tree's top down to it.
+    local open=1
+    [[ "$(stat -c %A "$file")" == *r?? ]] || open=0
+    dir=$(dirname "$file")
+    while [[ "$dir" == "$here/build"* ]]; do
+      [[ "$(stat -c %A "$dir")" == *[xt] ]] || open=0
+      dir=$(dirname "$dir")
+    done
+    ((open == 0)) || unreadable+=("${file#"$here/"}")
+  done
+  expect "no file holding the key is readable by others" "" "${unreadable[*]}"
+  expect "the build tree is owner-only" 700 "$(stat -c %a "$here/build")"
+  expect "the compiler cache was used (the tool)" yes \
+    "$(find "$CCACHE_DIR" -type f -name '*R' | grep -q . && echo yes || echo no)"
+  expect "the compiler cache holds no key" "" "$(key_holders "$CCACHE_DIR" | xargs)"
+}
+
+# What CMake writes before it refuses stays out of git status.
+scenario_in_source_refused() {
+  local created=()
+  [[ -e "$SRC/CMakeCache.txt" ]] || created+=("$SRC/CMakeCache.txt")
+  [[ -e "$SRC/CMakeFiles" ]] || created+=("$SRC/CMakeFiles")
+  if cmake -S "$SRC" -B "$SRC" "${toolchain_args[@]}" >"$here/configure.log" 2>&1; then
+    fail "an in-source configure was accepted"
+  else
+    expect "in-source configure refused" 1 "$(grep -c 'Build in a directory of its own' "$here/configure.log")"
+  fi
+  expect "git status after the refusal" "$status_before" "$(git_status)"
+  rm -rf "${created[@]}"
+}
+
+# Buildroot style: its toolchain file (CMAKE_SYSROOT, a set()
+# CMAKE_FIND_ROOT_PATH), Ninja, no build type, libraries in lib/.
+scenario_buildroot() {
+  local target sysroot dir
+  target=${TARGET_TRIPLE:?}
+  sysroot="$here/sysroot"
   mkdir -p "$sysroot/usr/$target"
   for dir in usr/include:include usr/lib:lib lib:lib "usr/$target/lib:lib"; do
     ln -s "/usr/$target/${dir#*:}" "$sysroot/${dir%%:*}"
   done
-  cat >"$WORK/buildroot-toolchain.cmake" <<TOOLCHAIN
+  cat >"$here/buildroot-toolchain.cmake" <<TOOLCHAIN
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR mips)
 set(CMAKE_SYSROOT "$sysroot")
 set(CMAKE_C_COMPILER "$(command -v "$target-gcc")")
-set(CMAKE_CXX_COMPILER "$(command -v "$CXX")")
+set(CMAKE_CXX_COMPILER "$(command -v "$target-g++")")
 set(CMAKE_C_FLAGS "-march=mips32r2 -Os -pipe" CACHE STRING "Buildroot CFLAGS")
 set(CMAKE_CXX_FLAGS "-march=mips32r2 -Os -pipe" CACHE STRING "Buildroot CXXFLAGS")
 set(CMAKE_FIND_ROOT_PATH "$sysroot")
@@ -162,21 +290,27 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
-  build "$WORK/buildroot" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$WORK/buildroot-toolchain.cmake" \
+  build "$here/build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake" \
     -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib
+  local component
   for component in Runtime Development; do
-    DESTDIR="$WORK/br-staging" cmake --install "$WORK/buildroot" --prefix /usr --component "$component" >/dev/null
+    DESTDIR="$here/staging" cmake --install "$here/build" --prefix /usr --component "$component" >/dev/null
   done
-  sysroot_flags=("--sysroot=$sysroot")
-  consume "$WORK/br-staging" usr/lib buildroot-consumer "-DCMAKE_TOOLCHAIN_FILE=$WORK/buildroot-toolchain.cmake" \
-    "-DCusInfo_DIR=$WORK/br-staging/usr/lib/cmake/CusInfo"
-  sysroot_flags=()
-fi
+  consume "$here/staging" usr/lib consumer package "" "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake" \
+    "-DCusInfo_DIR=$here/staging/usr/lib/cmake/CusInfo"
+  consume "$here/staging" usr/lib consumer-pc pkg-config "" "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake"
+}
 
-# An edit of the provisioning file reconfigures and rebuilds.
-sed -i 's/"field5": *"[^"]*"/"field5": "EDITED 5"/' "$WORK/product.json"
-quietly "$WORK/rebuild.log" cmake --build "$WORK/a"
-expect "record after editing field5" "EDITED 5" "$(run_target "$WORK/a/tools/cusinfo" --raw | cut -c17-24)"
+case "$scenario" in
+  stage) scenario_stage ;;
+  consume) scenario_consume ;;
+  components) scenario_components ;;
+  reprovision) scenario_reprovision ;;
+  strict_warnings) scenario_strict_warnings ;;
+  private_build) scenario_private_build ;;
+  in_source_refused) scenario_in_source_refused ;;
+  buildroot) scenario_buildroot ;;
+  *) echo "integrator.sh: unknown scenario $scenario" >&2; exit 2 ;;
+esac
 expect "source tree unchanged at the end" "$status_before" "$(git_status)"
-
 finish

@@ -69,7 +69,7 @@ function(rejects name text expected)
 endfunction()
 
 # A file that must be accepted, quietly, with a generated header holding
-# each of the given lines (e.g. "#define CUSIF_PROV_ID1 0u").
+# each of the given lines (e.g. "#define CUSIF_PROV_ID1 0").
 function(accepts name text)
   run_reader("${text}" result out)
   set(ok TRUE)
@@ -94,7 +94,7 @@ endfunction()
 # The bytes of an 8-character field as the header writes them.
 function(field_bytes text out)
   string(HEX "${text}" hex)
-  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1u, " bytes "${hex}")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1, " bytes "${hex}")
   string(REGEX REPLACE ", $" "" bytes "${bytes}")
   set(${out} "${bytes}" PARENT_SCOPE)
 endfunction()
@@ -147,11 +147,15 @@ rejects_member("field: empty" field8 "\"\"" "field8 ${text8}, got 0")
 rejects_member("field: tab" field5 "\"1234\\t678\"" "field5 ${ascii}")
 rejects_member("field: non-ASCII" field7 "\"1234567\\u00e9\"" "field7 ${ascii}")
 rejects_member("field: DEL" field7 "\"1234567\\u007f\"" "field7 ${ascii}")
+rejects_member("field: lone low surrogate" field7 "\"\\udc00BCDEFGH\"" "field7 ${ascii}")
+rejects_member("field: control byte 0x10" field7 "\"1234567\\u0010\"" "field7 ${ascii}")
+rejects_member("field: control byte 0x1F" field7 "\"\\u001f1234567\"" "field7 ${ascii}")
 rejects_member("field: number" field5 "12345678" "field5 must be a JSON string of 8 printable ASCII characters, got NUMBER")
 
 rejects_member("key: 31 digits" hash_key "\"5ec2e7c0ffee5ec2e7c0ffee5ec2e7a\"" "hash_key must be exactly 32 hexadecimal digits, got 31 characters")
 rejects_member("key: 33 digits" hash_key "\"5ec2e7c0ffee5ec2e7c0ffee5ec2e7aa0\"" "hash_key must be exactly 32 hexadecimal digits, got 33 characters")
 rejects_member("key: not hex" hash_key "\"5ec2e7c0ffee5ec2e7c0ffee5ec2e7zz\"" "hash_key must hold only hexadecimal digits")
+rejects_member("key: upper-case letters past F" hash_key "\"5EC2E7C0FFEE5EC2E7C0FFEE5EC2E7GZ\"" "hash_key must hold only hexadecimal digits")
 rejects_member("key: 0x prefix" hash_key "\"0x5ec2e7c0ffee5ec2e7c0ffee5ec2e7\"" "hash_key must hold only hexadecimal digits")
 rejects_member("key: number" hash_key "12345" "hash_key must be a JSON string of 32 hexadecimal digits, got NUMBER")
 
@@ -180,6 +184,7 @@ rejects("block comment hiding a member" "${text}" "not valid JSON at line 2, col
 rejects("trailing text" "${base} garbage" "not valid JSON at line 5, column 3: text after the closing brace")
 rejects("trailing bracket" "${base}]" "not valid JSON at line 5, column 2: text after the closing brace")
 rejects("trailing number" "${base}1234" "not valid JSON at line 5, column 2: text after the closing brace")
+string(ASCII 31 unit_separator)
 # Values written into the text as they stand (string(JSON SET) would rewrite them).
 set(id1_text "\"id1\": \"0x1234\"")
 set(field5_text "\"field5\": \"FIELD__5\"")
@@ -190,7 +195,10 @@ foreach(case IN ITEMS
     "zero byte escaped in a field|field5_text|\"field5\": \"ABCD\\u0000EFG\"|line 3, column 13: the value of field5 holds .u0000"
     "unknown escape|field5_text|\"field5\": \"ABCD\\qEFG\"|line 3, column 18: a raw control character or an escape that JSON does not define"
     "raw tab in a field|field5_text|\"field5\": \"ABCD\tEFG\"|line 3, column 18: a raw control character"
-    "unterminated string|field5_text|\"field5\": \"ABCD|line 3, column 13: the value of field5 has no closing quote")
+    "unterminated string|field5_text|\"field5\": \"ABCD|line 3, column 13: the value of field5 has no closing quote"
+    "lone high surrogate|field5_text|\"field5\": \"ABCDEFG\\ud800\"|line 3, column 13: the value of field5 holds a .u escape that is no character"
+    "reversed surrogates|field5_text|\"field5\": \"ABCDEF\\udc00\\ud800\"|line 3, column 13: the value of field5 holds a .u escape that is no character"
+    "raw control byte 0x1F|field5_text|\"field5\": \"ABCD${unit_separator}EFG\"|line 3, column 18: a raw control character")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)
   list(GET case 1 original)
@@ -243,12 +251,39 @@ execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.json")
 reads_path("a directory: not a regular file" "${WORK_DIR}/a directory.json" "not a regular file")
 reads_path("a FIFO: not a regular file" "${WORK_DIR}/fifo.json" "not a regular file")
 reads_path("missing file" "${WORK_DIR}/missing.json" "no such file")
+# A file that exists but cannot be read. Root reads everything, so as root
+# the reader runs as nobody, from a folder that nobody may enter.
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(uid STREQUAL "0")
+  execute_process(COMMAND mktemp -d /tmp/cusinfo-unreadable.XXXXXX OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(CHMOD "${scratch}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE WORLD_READ WORLD_EXECUTE)
+  file(COPY_FILE "${READER}" "${scratch}/reader.cmake")
+  file(CHMOD "${scratch}/reader.cmake" PERMISSIONS OWNER_READ WORLD_READ)
+  file(WRITE "${scratch}/unreadable.json" "${base}")
+  file(CHMOD "${scratch}/unreadable.json" PERMISSIONS OWNER_READ OWNER_WRITE)
+  execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
+      "${CMAKE_COMMAND}" "-DCUSINFO_PROVISIONING=${scratch}/unreadable.json"
+      "-DCUSINFO_HEADER=${scratch}/case.h" -P "${scratch}/reader.cmake"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  file(REMOVE_RECURSE "${scratch}")
+else()
+  file(WRITE "${WORK_DIR}/unreadable.json" "${base}")
+  file(CHMOD "${WORK_DIR}/unreadable.json" PERMISSIONS OWNER_WRITE)
+  run_reader_on("${WORK_DIR}/unreadable.json" result out)
+endif()
+string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+set(ok FALSE)
+if(NOT result EQUAL 0 AND flat MATCHES "unreadable.json: cannot be read")
+  set(ok TRUE)
+endif()
+report(${ok} "a file that exists but cannot be read" "exit ${result}: ${flat}")
+
 set(odd "${WORK_DIR}/odd;path [x] $.json")
 file(WRITE "${odd}" "${base}")
 reads_path("a path with ; blanks and brackets" "${odd}" "")
 
 # Valid awkward values, accepted with their exact bytes.
-foreach(field IN ITEMS "[ABCDEFG" "ABCDEFG[" "]ABCDEFG" "[[]]]]]]" "AB:;CDEF" "EU [V2  " "\${x}@;;;" "a\\b\"c  d")
+foreach(field IN ITEMS "~~~~~~~~" " ~ ~ ~ ~" "[ABCDEFG" "ABCDEFG[" "]ABCDEFG" "[[]]]]]]" "AB:;CDEF" "EU [V2  " "\${x}@;;;" "a\\b\"c  d")
   field_bytes("${field}" bytes)
   string(REPLACE "\\" "\\\\" json "${field}")
   string(REPLACE "\"" "\\\"" json "${json}")
@@ -262,13 +297,13 @@ set(bounds "${base}")
 string(JSON bounds SET "${bounds}" id1 "0")
 string(JSON bounds SET "${bounds}" id2 "65535")
 string(JSON bounds SET "${bounds}" id3 "\"0x0\"")
-accepts("identifiers 0, 65535, 0x0" "${bounds}" "#define CUSIF_PROV_ID1 0u" "#define CUSIF_PROV_ID2 65535u" "#define CUSIF_PROV_ID3 0u")
+accepts("identifiers 0, 65535, 0x0" "${bounds}" "#define CUSIF_PROV_ID1 0" "#define CUSIF_PROV_ID2 65535" "#define CUSIF_PROV_ID3 0")
 string(JSON bounds SET "${bounds}" id1 "\"FFFF\"")
 string(JSON bounds SET "${bounds}" id2 "\"0XFFFF\"")
-accepts("identifiers FFFF, 0XFFFF" "${bounds}" "#define CUSIF_PROV_ID1 65535u" "#define CUSIF_PROV_ID2 65535u")
+accepts("identifiers FFFF, 0XFFFF" "${bounds}" "#define CUSIF_PROV_ID1 65535" "#define CUSIF_PROV_ID2 65535")
 string(ASCII 239 187 191 bom)
-accepts("a byte-order mark first" "${bom}${base}" "#define CUSIF_PROV_ID3 7u")
-accepts("no whitespace at all" "{\"id1\":1,\"id2\":2,\"id3\":3,\"field5\":\"12345678\",\"field6\":\"12345678\",\"field7\":\"12345678\",\"field8\":\"12345678\",\"hash_key\":\"${key}\"}" "#define CUSIF_PROV_ID2 2u")
+accepts("a byte-order mark first" "${bom}${base}" "#define CUSIF_PROV_ID3 7")
+accepts("no whitespace at all" "{\"id1\":1,\"id2\":2,\"id3\":3,\"field5\":\"12345678\",\"field6\":\"12345678\",\"field7\":\"12345678\",\"field8\":\"12345678\",\"hash_key\":\"${key}\"}" "#define CUSIF_PROV_ID2 2")
 
 file(WRITE "${WORK_DIR}/base.json" "${base}")
 # Files that must be accepted, quietly: nothing printed, so nothing of the key.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
 # Checks the cusinfo tool's options against the fixture library it is linked
-# with (never the product library: no product key reaches the build tree).
+# with (never the product library: no product key reaches the build tree),
+# and that the record's identifiers are those of the fixture's file, in
+# upper-case hex.
 #   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION [EMULATOR...]
 # Collects failures on purpose (no set -e): every check reports.
 set -u
@@ -26,6 +28,18 @@ expect "--raw exits 0" 0 "$code"
 expect "--raw writes 49 bytes" 49 "$(stat -c %s "$work/raw")"
 expect "--raw ends in the zero byte" 00 "$(tail -c 1 "$work/raw" | od -An -tx1 | tr -d ' ')"
 slice() { head -c "$(($1 + $2))" "$work/raw" | tail -c "$2"; }
+# id N: identifier N of the fixture file (a string of hex digits, or a
+# decimal integer) as the record must show it.
+id() {
+  local value
+  value=$(sed -n "s/.*\"id$1\": *\(\"[^\"]*\"\|[0-9]*\).*/\1/p" "$fixture")
+  if [[ "$value" == \"*\" ]]; then
+    value=${value//\"/}
+    value="0x${value#0[xX]}"
+  fi
+  printf '%04X' "$((value))"
+}
+expect "identifiers from the provisioning file, upper-case hex" "$(id 1)$(id 2)$(id 3)0000" "$(slice 0 16)"
 
 run
 expect "no option exits 0" 0 "$code"
@@ -50,27 +64,40 @@ expect "--key exits 0" 0 "$code"
 expect "--key: the key as 32 lower-case hex digits" "$key" "$(cat "$work/out")"
 expect "--key: nothing else" 33 "$(stat -c %s "$work/out")"
 
+usage="usage: cusinfo [--raw | --key | --version | --help]
+  (no option)    print the customer-information record and its fields
+  --raw          write the 49 record bytes to standard output
+  --key          print the 16-byte hash key as 32 hex digits
+  --version      print the version
+  -h, --help     print this help
+exit codes: 0 done, 1 the output could not be written, 2 usage"
 for help in --help -h; do
   run "$help"
   expect "$help exits 0" 0 "$code"
-  expect "$help prints usage" "usage: cusinfo [--raw | --key | --version | --help]" "$(head -n 1 "$work/out")"
-  expect "$help gives the exit codes" "exit codes: 0 done, 1 the output could not be written, 2 usage" \
-    "$(tail -n 1 "$work/out")"
+  expect "$help: the whole help" "$usage" "$(cat "$work/out")"
 done
 run --version
-expect "--version" "0 cusinfo $version" "$code $(cat "$work/out")"
+expect "--version exits 0" 0 "$code"
+expect "--version: exactly one line" "$(printf 'cusinfo %s\n' "$version" | od -An -tx1)" "$(od -An -tx1 "$work/out")"
 
 for bad in --bogus "--raw --key" -x; do
   read -r -a words <<<"$bad"
   run "${words[@]}"
   expect "'$bad' exits 2" 2 "$code"
   expect "'$bad': nothing on standard output" 0 "$(stat -c %s "$work/out")"
-  expect "'$bad': usage on standard error" "usage: cusinfo [--raw | --key | --version | --help]" "$(head -n 1 "$work/err")"
+  expect "'$bad': usage on standard error" "$usage" "$(cat "$work/err")"
 done
 
-# Output that cannot be written is a failure, not a success. A booted system
-# has its own /dev/full, which the emulator's wrapper does not reach.
+# Output that cannot be written is a failure, not a success; a reader that
+# goes away ends the tool as it ends other Unix tools, by SIGPIPE, silently.
+# A booted system has its own /dev/full and pipes, which the emulator's
+# wrapper does not reach.
 if [[ "${emulator[*]}" != *malta-run.sh* ]]; then
+  for view in "" --raw --key; do
+    (sleep 0.5; "${emulator[@]}" "$tool" ${view:+"$view"} </dev/null 2>"$work/err.all"; echo "$?" >"$work/code") | true
+    expect "'cusinfo $view' into a closed pipe dies of SIGPIPE, silently" "141" \
+      "$(cat "$work/code")$(grep -v '^qemu:' "$work/err.all")"
+  done
   for view in "" --raw --key; do
     "${emulator[@]}" "$tool" ${view:+"$view"} </dev/null >/dev/full 2>"$work/err.all"
     code=$?

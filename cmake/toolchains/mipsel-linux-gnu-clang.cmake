@@ -1,0 +1,45 @@
+# Clang as the cross compiler for 32-bit little-endian MIPS (MIPS32 release
+# 2), glibc, linked by lld: Debian's clang and lld with the sysroot, headers
+# and start files of Debian's mipsel cross toolchain (GCC's libstdc++ and
+# libgcc). Target programs run under qemu-mipsel user-mode emulation.
+
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR mips)
+
+set(CUSINFO_TARGET_TRIPLE mipsel-linux-gnu)
+set(CUSINFO_TARGET_SYSROOT /usr/${CUSINFO_TARGET_TRIPLE})
+
+find_program(CUSINFO_TARGET_CXX clang++)
+find_program(CUSINFO_TARGET_LLD ld.lld)
+if(NOT CUSINFO_TARGET_CXX OR NOT CUSINFO_TARGET_LLD OR NOT EXISTS "${CUSINFO_TARGET_SYSROOT}/include/stdio.h")
+  message(FATAL_ERROR "clang++, ld.lld or the ${CUSINFO_TARGET_TRIPLE} sysroot not found: "
+    "install Debian's clang, lld and g++-${CUSINFO_TARGET_TRIPLE}")
+endif()
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER ${CUSINFO_TARGET_CXX})
+set(CMAKE_C_COMPILER_TARGET ${CUSINFO_TARGET_TRIPLE})
+set(CMAKE_CXX_COMPILER_TARGET ${CUSINFO_TARGET_TRIPLE})
+set(CMAKE_C_FLAGS_INIT "-march=mips32r2")
+set(CMAKE_CXX_FLAGS_INIT "-march=mips32r2")
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld")
+endforeach()
+# lld cannot link a MIPS position-independent executable that uses C++
+# exceptions ("cannot preempt symbol: DW.ref.__gxx_personality_v0"), and this
+# clang links PIE by default: programs are linked as plain executables.
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -no-pie")
+# Binutils that read and edit MIPS objects: Debian's cross ones.
+foreach(tool READELF OBJCOPY STRIP)
+  string(TOLOWER ${tool} name)
+  find_program(CMAKE_${tool} ${CUSINFO_TARGET_TRIPLE}-${name})
+endforeach()
+
+list(APPEND CMAKE_FIND_ROOT_PATH ${CUSINFO_TARGET_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L ${CUSINFO_TARGET_SYSROOT})
+endif()

@@ -1,0 +1,39 @@
+# The ABI check of the MIPS library, included from tests/CMakeLists.txt.
+set(abi_baseline "${PROJECT_SOURCE_DIR}/abi/libcusinfo.mipsel.abi")
+find_program(ABIDIFF abidiff)
+find_program(ABIDW abidw)
+if(NOT (ABIDIFF AND ABIDW))
+  message(STATUS "abidiff and abidw not found: the ABI check is not registered (Debian: abigail-tools)")
+  return()
+endif()
+
+# The baseline is recorded from a GCC build. Clang describes the destructor
+# in DWARF without GCC's artificial int parameter; abi/clang.suppr lets that
+# one spelling pass, and nothing else.
+set(abi_args --fail-no-debug-info --no-show-locs)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(APPEND abi_args --suppressions "${PROJECT_SOURCE_DIR}/abi/clang.suppr")
+endif()
+add_test(NAME abi COMMAND "${ABIDIFF}" ${abi_args} "${abi_baseline}" "$<TARGET_FILE:cusinfo>")
+
+# Libraries with a real change, built by the same compiler: the same check
+# must fail on each (abidiff reports an ABI change with bit 4 of its exit code).
+foreach(change size export)
+  add_library(cusinfo_abi_${change} SHARED abi/changed.cpp)
+  target_compile_definitions(cusinfo_abi_${change} PRIVATE CUSINFO_ABI_CHANGE_${change})
+  target_compile_options(cusinfo_abi_${change} PRIVATE -g -fno-exceptions)
+  set_target_properties(cusinfo_abi_${change} PROPERTIES OUTPUT_NAME cusinfo
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/abi-${change}")
+  add_test(NAME abi_sees_a_changed_${change}
+    COMMAND "${CMAKE_COMMAND}" "-DCOMMAND=${ABIDIFF};${abi_args};${abi_baseline};$<TARGET_FILE:cusinfo_abi_${change}>"
+      -P "${CMAKE_CURRENT_SOURCE_DIR}/abi/expect-abi-change.cmake")
+  list(APPEND abi_tests abi_sees_a_changed_${change})
+endforeach()
+set_tests_properties(abi ${abi_tests} PROPERTIES LABELS elf)
+
+# Records a new baseline, for an intended change of the ABI.
+add_custom_target(abi-baseline
+  COMMAND "${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs
+    --out-file "${abi_baseline}" "$<TARGET_FILE:cusinfo>"
+  DEPENDS cusinfo
+  COMMENT "Recording the ABI of libcusinfo.so in abi/")

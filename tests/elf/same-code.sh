@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# Two libraries built from different provisioning files: one code for every
+# product. Their machine code is byte for byte the same, every section has
+# the same address and size, and their read-only data differ.
+#   same-code.sh READELF OBJCOPY LIBRARY_A LIBRARY_B
+set -u
+readelf=$1 objcopy=$2 a=$3 b=$4
+# shellcheck source=../support/expect.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# sections LIB: name, address and size of each section that is loaded.
+sections() { "$readelf" -S -W "$1" | awk '$1 ~ /^\[/ && $2 !~ /^\]/ {sub(/^\[ *[0-9]+\] */, ""); print $1, $3, $5}'; }
+expect "the same sections at the same addresses, of the same sizes" "$(sections "$a")" "$(sections "$b")"
+for lib in a b; do
+  "$objcopy" -O binary -j .text "${!lib}" "$work/$lib.text"
+  "$objcopy" -O binary -j .rodata "${!lib}" "$work/$lib.rodata"
+done
+if [[ -s "$work/a.text" ]] && cmp -s "$work/a.text" "$work/b.text"; then
+  pass "the same machine code (.text)"
+else
+  fail "the machine code (.text) differs"
+fi
+if cmp -s "$work/a.rodata" "$work/b.rodata"; then
+  fail "the read-only data are the same: the libraries are not two products"
+else
+  pass "the read-only data differ"
+fi
+finish

@@ -1,0 +1,49 @@
+# The integrator's scenarios, one ctest test each, included from
+# tests/CMakeLists.txt. integrator_stage builds and stages the tree that the
+# consumers use (a ctest fixture); the others build on their own.
+set(integrator_env
+  "SRC=${PROJECT_SOURCE_DIR}"
+  "WORK=${CMAKE_CURRENT_BINARY_DIR}/integrator"
+  "FIXTURE=${fixture_json}"
+  "CXX=${CMAKE_CXX_COMPILER}"
+  "TOOLCHAIN=$<$<BOOL:${CMAKE_CROSSCOMPILING}>:${CMAKE_TOOLCHAIN_FILE}>"
+  "READELF=${CMAKE_READELF}"
+  "COMPILER_ID=${CMAKE_CXX_COMPILER_ID}"
+  "TARGET_TRIPLE=${CUSINFO_TARGET_TRIPLE}")
+# cusinfo_integrator_scenario(<name> [SCENARIO <scenario>] [ARGS <args>...]
+#                             [FIXTURE <required>] [SETUP <provided>])
+# registers integrator_<name>, which runs the scenario <name> (or <scenario>).
+function(cusinfo_integrator_scenario name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCENARIO;FIXTURE;SETUP" "ARGS")
+  if(NOT arg_SCENARIO)
+    set(arg_SCENARIO ${name})
+  endif()
+  add_test(NAME integrator_${name}
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/integration/integrator.sh" ${arg_SCENARIO} ${arg_ARGS}
+      -- ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(integrator_${name} PROPERTIES LABELS integration ENVIRONMENT "${integrator_env}")
+  if(arg_FIXTURE)
+    set_tests_properties(integrator_${name} PROPERTIES FIXTURES_REQUIRED ${arg_FIXTURE})
+  endif()
+  if(arg_SETUP)
+    set_tests_properties(integrator_${name} PROPERTIES FIXTURES_SETUP ${arg_SETUP})
+  endif()
+endfunction()
+
+cusinfo_integrator_scenario(stage SETUP integrator_staged)
+foreach(linker bfd gold lld)
+  foreach(route package pkg-config)
+    cusinfo_integrator_scenario(consume_${route}_${linker} SCENARIO consume ARGS ${route} ${linker}
+      FIXTURE integrator_staged)
+  endforeach()
+endforeach()
+cusinfo_integrator_scenario(components)
+cusinfo_integrator_scenario(reprovision)
+cusinfo_integrator_scenario(strict_warnings)
+cusinfo_integrator_scenario(private_build)
+cusinfo_integrator_scenario(in_source_refused)
+if(CMAKE_CROSSCOMPILING)
+  cusinfo_integrator_scenario(buildroot)
+endif()
+# The in-source configure writes into the source tree that the others read.
+set_tests_properties(integrator_in_source_refused PROPERTIES RUN_SERIAL TRUE)
