@@ -76,14 +76,21 @@ function(cusinfo_add_library target)
     -Wall -Wextra -fno-semantic-interposition -fno-exceptions -funwind-tables
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
-  # The MIPS assemblers write a .pdr section of per-function records that
-  # nothing on Linux reads (272 bytes with GCC, 320 with Clang). GNU as can
-  # leave it out; Clang's assembler cannot, so its linker drops it.
+  # On MIPS the library has no floating-point code and is tagged for any
+  # float ABI, so that soft-float processes load it too: with GCC by the
+  # source's .gnu_attribute; Clang's assembler knows no such directive, so
+  # the linked library's tag is set afterwards. GNU as also leaves out the
+  # .pdr section of per-function records that nothing on Linux reads (272
+  # bytes); Clang's assembler cannot, and its linker drops it.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wa,-mno-pdr)
     else()
       target_link_options(${target} PRIVATE "-Wl,-T,${PROJECT_SOURCE_DIR}/cmake/cusinfo-no-pdr.ld")
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DREADELF=${CMAKE_READELF}" "-DOBJECT=$<TARGET_FILE:${target}>"
+          -P "${PROJECT_SOURCE_DIR}/cmake/CusInfoAnyFloatAbi.cmake"
+        VERBATIM)
     endif()
   endif()
   target_link_libraries(${target} PRIVATE cusinfo_shared_object)

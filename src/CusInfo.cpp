@@ -164,6 +164,13 @@ __asm__(".pushsection .rodata, \"a\"\n"
         ".byte " CUSIF_TEXT(CUSIF_PROV_FIELD5, CUSIF_PROV_FIELD6, CUSIF_PROV_FIELD7, CUSIF_PROV_FIELD8) "\n"
         ".size cusinfo_provisioned, . - cusinfo_provisioned\n"
         ".popsection");
+#if defined(__mips__) && !defined(__clang__)
+/* The library has no floating-point code (the ELF test disassembles it to
+   hold that), so it is tagged for any float ABI: hard-float (FR=0, FR=1,
+   FRE) and soft-float processes alike load it. Clang's assembler has no
+   such directive: its build sets the tag in the linked library. */
+__asm__(".gnu_attribute 4, 0");
+#endif
 static_assert(offsetof(CUSIF_PROVISIONED, au16Ids) == CUSIF_KEY_SIZE &&
                   offsetof(CUSIF_PROVISIONED, au8Fields) == CUSIF_KEY_SIZE + 6,
               "the table's layout is the one written above");

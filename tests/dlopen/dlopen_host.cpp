@@ -6,6 +6,10 @@
 //                                    with RTLD_GLOBAL, for a host without it
 //   dlopen_host LIBRARY no-runtime   expects the open to fail for want of the
 //                                    C++ runtime, and shows why
+//   dlopen_host LIBRARY refused      expects the loader to refuse LIBRARY (an
+//                                    object of another float ABI), and shows why
+//   dlopen_host LIBRARY contract     calls GetHashKey with the size 15, which
+//                                    must print its two lines and abort
 //
 // Written against the C library alone: the program built without the C++
 // runtime must not need it for anything of its own.
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
     const char* pcMode = argc > 2 ? argv[2] : "";
     if (argc < 2 || argc > 3)
     {
-        fputs("usage: dlopen_host LIBRARY [preload | no-runtime]\n", stderr);
+        fputs("usage: dlopen_host LIBRARY [preload | no-runtime | refused | contract]\n", stderr);
         return 2;
     }
     if (strcmp(pcMode, "no-runtime") == 0)
@@ -78,6 +82,28 @@ int main(int argc, char** argv)
         Check(pvLib == NULL && strstr(pcError, "undefined symbol: _Z") != NULL && strstr(pcError, "nothrow") != NULL,
               "the open fails on the runtime's nothrow new, delete or std::nothrow");
         return s_iFailures == 0 ? 0 : 1;
+    }
+    if (strcmp(pcMode, "refused") == 0)
+    {
+        void* pvLib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+        printf("refused: %s\n", pvLib == NULL ? dlerror() : "opened");
+        Check(pvLib == NULL, "the loader refuses it");
+        return s_iFailures == 0 ? 0 : 1;
+    }
+    if (strcmp(pcMode, "contract") == 0)
+    {
+        void* pvLib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+        GetInstanceFn pfnGetInstance = pvLib ? (GetInstanceFn)dlsym(pvLib, "_ZN7CusInfo11GetInstanceEv") : NULL;
+        GetFn pfnGetKey = pvLib ? (GetFn)dlsym(pvLib, "_ZN7CusInfo10GetHashKeyEPhh") : NULL;
+        if (pfnGetInstance == NULL || pfnGetKey == NULL)
+        {
+            printf("FAIL: open: %s\n", pvLib == NULL ? dlerror() : "a symbol is missing");
+            return 1;
+        }
+        CUSIF_U8 au8Key[CUSIF_KEY_SIZE];
+        pfnGetKey(pfnGetInstance(), au8Key, CUSIF_KEY_SIZE - 1);
+        printf("GetHashKey returned\n");
+        return 1;
     }
     if (strcmp(pcMode, "preload") == 0)
     {

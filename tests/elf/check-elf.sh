@@ -76,6 +76,17 @@ if [[ "$target" == mipsel ]]; then
   for flag in mips32r2 pic; do
     expect "flag $flag" "$flag" "$(tr -d ' ' <<<"$flags" | tr ',' '\n' | grep -x "$flag")"
   done
+  # Any float ABI, in .MIPS.abiflags and in the attributes if there are any,
+  # held by the code: no FPU instruction or register anywhere in it (a
+  # libgcc.a member or start file linked in would bring them back).
+  attributes=$("$readelf" -A "$lib")
+  expect "FP ABI" "Hard or soft float" "$(sed -n 's/^FP ABI: *//p' <<<"$attributes")"
+  expect "FP ABI attribute, if any" "" \
+    "$(grep 'Tag_GNU_MIPS_ABI_FP' <<<"$attributes" | grep -v 'Hard or soft float')"
+  # shellcheck disable=SC2016 # $f is an FPU register's name, not a variable
+  fpu='\$f[0-9]+|\s(mfc1|mtc1|mfhc1|mthc1|cfc1|ctc1|lwc1|swc1|ldc1|sdc1|[ls][dwu]xc1|bc1[ft]l?)\s|\s[a-z0-9.]+\.(s|d|ps|w|l)\s'
+  expect "no FPU instruction or register in the code" "" \
+    "$("${readelf%readelf}objdump" -d "$lib" | grep -E "$fpu" | head -n 3)"
 fi
 
 finish

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# The library in a soft-float process: a soft-float glibc (built once into
+# CACHE_DIR by softfloat-sysroot.sh), a soft-float host that opens LIBRARY
+# under qemu-mipsel, reads the record and the key, and breaks a contract;
+# and the same harness refuses an object of another float ABI, so the test
+# can fail.
+#   check-softfloat.sh CACHE_DIR WORK_DIR SOURCE_DIR LIBRARY
+# Collects failures on purpose (no set -e): every check reports.
+set -u
+cache=$1 work=$2 src=$3 lib=$4
+target=mipsel-linux-gnu
+# shellcheck source=../support/expect.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+
+sysroot=$(bash "$src/tests/softfloat/softfloat-sysroot.sh" "$cache") || { fail "no soft-float sysroot"; finish; }
+pass "soft-float sysroot: $(cat "$sysroot/.ready")"
+rm -rf "$work" && mkdir -p "$work/lib"
+
+# fp_abi FILE: the FP ABI that readelf -A gives for FILE.
+fp_abi() { "$target-readelf" -A "$1" | sed -n 's/^FP ABI: *//p'; }
+
+# The host: soft-float start files and C library (-B, the sysroot's headers
+# first; without -B, Debian's hard-float start files make it hard-float).
+# It uses no C++ runtime but the stand-ins it exports to the library.
+soft=("$target-g++" -msoft-float -march=mips32r2 "-B$sysroot/usr/lib/" -isystem "$sysroot/usr/include"
+  "-Wl,--sysroot=$sysroot" "-L$sysroot/usr/lib")
+if ! "${soft[@]}" -O2 -fno-exceptions -fno-rtti -nodefaultlibs -rdynamic -I "$src/include" -I "$src/tests" \
+  -o "$work/host" "$src/tests/dlopen/dlopen_host.cpp" "$src/tests/softfloat/RuntimeStandIn.cpp" -lc \
+  >"$work/build.log" 2>&1; then
+  cat "$work/build.log"
+  fail "the soft-float host does not build"
+  finish
+fi
+# A soft-float device has its own libgcc_s; Debian's is hard-float. The
+# library needs one, for nothing it calls: an empty soft-float stand-in.
+: >"$work/empty.c"
+"$target-gcc" -msoft-float -shared -nostdlib -Wl,-soname,libgcc_s.so.1 -o "$work/lib/libgcc_s.so.1" "$work/empty.c"
+
+expect "the host is soft-float" "Soft float" "$(fp_abi "$work/host")"
+expect "the stand-in libgcc_s is soft-float" "Soft float" "$(fp_abi "$work/lib/libgcc_s.so.1")"
+expect "the library takes any float ABI" "Hard or soft float" "$(fp_abi "$lib")"
+
+# run_host [MODE]: the host on the library in the soft-float process; its
+# output in $work/out, the loader's in $work/err, its exit status in $code.
+run_host() {
+  qemu-mipsel -L "$sysroot" -E "LD_LIBRARY_PATH=$work/lib" "$work/host" "$lib" "$@" >"$work/out" 2>"$work/err"
+  code=$?
+}
+run_host
+expect "soft-float host: open, read the record and the key, close" "0 0 failed" "$code $(tail -n 1 "$work/out")"
+grep '^FAIL' "$work/out"
+run_host contract
+expect "soft-float host: a broken contract prints its two lines and aborts" \
+  "134 Error,  GetHashKey, size error ...
+ASSERT FAIL: ./src/CusInfo.cpp bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8) 122" "$code $(cat "$work/out")"
+
+# The harness can fail: the loader refuses an object tagged for hard float.
+hard="$work/lib-hard"
+mkdir -p "$hard" && cp -L "/usr/$target/lib/libgcc_s.so.1" "$hard/libgcc_s-hard.so"
+expect "Debian's libgcc_s is hard-float (FPXX)" "Hard float (32-bit CPU, Any FPU)" "$(fp_abi "$hard/libgcc_s-hard.so")"
+qemu-mipsel -L "$sysroot" -E LD_DEBUG=libs "$work/host" "$hard/libgcc_s-hard.so" refused >"$work/out" 2>"$work/err"
+code=$?
+expect "soft-float host: a hard-float object is refused" 0 "$code"
+expect "the loader's reason: the float ABI" 1 "$(grep -c 'uses Hard float (32-bit CPU, Any FPU), already loaded Soft float' "$work/err")"
+expect "the message the host sees" 1 "$(grep -c 'cannot open shared object file' "$work/out")"
+finish

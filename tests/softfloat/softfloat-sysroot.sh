@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds a soft-float mipsel glibc sysroot from Debian's glibc source package
+# with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once
+# per glibc source version and compiler version, into CACHE_DIR, and prints
+# the sysroot's path. The source package is fetched by name with a private
+# apt configuration whose deb-src entries are made at run time from the
+# machine's own apt sources; the machine's apt and dpkg state are not touched.
+#   softfloat-sysroot.sh CACHE_DIR
+set -euo pipefail
+cache=${1:?usage: softfloat-sysroot.sh CACHE_DIR}
+target=mipsel-linux-gnu
+mkdir -p "$cache"
+exec 9>"$cache/.lock"
+flock 9
+
+apt_dir="$cache/apt"
+apt=("-o" "Dir::State=$apt_dir/state" "-o" "Dir::State::Lists=$apt_dir/lists"
+  "-o" "Dir::State::status=$apt_dir/state/status" "-o" "Dir::Cache=$apt_dir/cache"
+  "-o" "Dir::Etc::SourceList=/dev/null" "-o" "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+  "-o" "Debug::NoLocking=true" "-o" "APT::Sandbox::User=$(id -un)")
+mkdir -p "$apt_dir/state" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
+: >"$apt_dir/state/status"
+
+# deb-src stanzas for every deb source the machine uses (deb822 .sources
+# files and one-line .list files alike).
+sources() {
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$file" ]] || continue
+    awk 'BEGIN {RS = ""; FS = "\n"}
+      {deb = 0; out = ""
+       for (i = 1; i <= NF; i++) {
+         if ($i ~ /^#/) continue
+         if ($i ~ /^Types:/) {if ($i ~ /[ \t]deb([ \t]|$)/) deb = 1; continue}
+         out = out $i "\n"}
+       if (deb) printf "Types: deb-src\n%s\n", out}' "$file"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f "$file" ]] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file"
+  done
+}
+sources >"$apt_dir/sources.list.d/machine-src.sources.tmp"
+# One-line entries go to a .list file of their own.
+grep -v '^deb-src ' "$apt_dir/sources.list.d/machine-src.sources.tmp" >"$apt_dir/sources.list.d/machine-src.sources" || true
+grep '^deb-src ' "$apt_dir/sources.list.d/machine-src.sources.tmp" >"$apt_dir/sources.list.d/machine-src.list" || true
+rm -f "$apt_dir/sources.list.d/machine-src.sources.tmp"
+
+apt-get -qq "${apt[@]}" update
+mapfile -t versions < <(apt-cache "${apt[@]}" showsrc glibc | sed -n 's/^Version: //p' | sort -Vru)
+[[ ${#versions[@]} -gt 0 ]] || { echo "softfloat-sysroot.sh: no glibc source package found" >&2; exit 1; }
+# The newest version whose files the archive serves.
+download="$cache/download"
+version=""
+for candidate in "${versions[@]}"; do
+  rm -rf "$download" && mkdir -p "$download"
+  if (cd "$download" && apt-get -qq "${apt[@]}" source --download-only "glibc=$candidate" >/dev/null 2>&1); then
+    version=$candidate
+    break
+  fi
+done
+[[ -n "$version" ]] || { echo "softfloat-sysroot.sh: no glibc source package could be fetched" >&2; exit 1; }
+compiler=$("$target-gcc" --version | head -n 1)
+key=$(printf '%s\n%s\n' "$version" "$compiler" | sha256sum | cut -c1-16)
+sysroot="$cache/sysroot-$key"
+if [[ -f "$sysroot/.ready" ]]; then
+  rm -rf "$download"
+  echo "$sysroot"
+  exit 0
+fi
+
+work="$cache/work"
+rm -rf "$work" && mkdir -p "$work/src" "$work/build" "$work/headers"
+tarball=$(find "$download" -name 'glibc_*.orig.tar.*' | head -n 1)
+tar -xf "$tarball" -C "$work/src"
+srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'glibc-*' | head -n 1)
+# The orig tarball has no manual; translations, character-set converters and
+# locales are not needed to load libraries.
+sed -i -E '/^all-subdirs = /,/^$/ s/[[:space:]](manual|po|iconvdata|localedata)([[:space:]]|$)/ \2/g' "$srcdir/Makeconfig"
+
+# The kernel's headers alone, from Debian's mipsel cross headers.
+while read -r dir; do
+  ln -s "/usr/$target/include/$dir" "$work/headers/$dir"
+done < <(dpkg -L linux-libc-dev-mipsel-cross | awk -F/ '$4 == "include" && NF == 6 {print $5}' | sort -u)
+
+start=$SECONDS
+(
+  cd "$work/build"
+  "$srcdir/configure" --prefix=/usr --host="$target" --build="$(gcc -dumpmachine)" \
+    CC="$target-gcc -msoft-float" CXX="$target-g++ -msoft-float" \
+    --with-headers="$work/headers" --disable-werror --disable-profile --disable-nscd \
+    --without-selinux >"$work/configure.log" 2>&1
+  make -j"$(nproc)" >"$work/make.log" 2>&1
+  rm -rf "$sysroot.new"
+  make install install_root="$sysroot.new" >"$work/install.log" 2>&1
+) || {
+  echo "softfloat-sysroot.sh: the glibc build failed; the end of its logs:" >&2
+  tail -n 30 "$work"/*.log >&2
+  exit 1
+}
+# An empty cache: qemu would otherwise show the guest loader this machine's.
+mkdir -p "$sysroot.new/etc" && : >"$sysroot.new/etc/ld.so.cache"
+echo "glibc $version, $compiler; built in $((SECONDS - start)) s" >"$sysroot.new/.ready"
+rm -rf "$sysroot" && mv "$sysroot.new" "$sysroot"
+rm -rf "$work" "$download"
+echo "$sysroot"
