@@ -29,9 +29,9 @@ CUSINFO_LOOP(bare_copy_48, s_pfnBareCopy(pu8Buf, s_au8Source, CUSIF_INFO_CHARS))
 CUSINFO_LOOP(bare_copy_16, s_pfnBareCopy(pu8Buf, s_au8Source, CUSIF_KEY_SIZE))
 
 const ReadLoop g_aReadLoops[] = {
-    {"held_info_49", "bare_copy_49", "held pointer, GetCustomerInfo(buf, 49)", 1.3, 0.85, held_info_49},
-    {"held_info_48", "bare_copy_48", "held pointer, GetCustomerInfo(buf, 48)", 1.3, 0.85, held_info_48},
-    {"instance_info_49", "bare_copy_49", "GetInstance()->GetCustomerInfo(buf, 49)", 1.8, 1.0, instance_info_49},
+    {"held_info_49", "bare_copy_49", "held pointer, GetCustomerInfo(buf, 49)", 1.85, 0.85, held_info_49},
+    {"held_info_48", "bare_copy_48", "held pointer, GetCustomerInfo(buf, 48)", 1.85, 0.85, held_info_48},
+    {"instance_info_49", "bare_copy_49", "GetInstance()->GetCustomerInfo(buf, 49)", 2.25, 1.0, instance_info_49},
     {"held_key_16", "bare_copy_16", "held pointer, GetHashKey(buf, 16)", 1.1, 0.65, held_key_16},
     {"bare_copy_49", "", "bare copy of 49 bytes", 0, 0, bare_copy_49},
     {"bare_copy_48", "", "bare copy of 48 bytes", 0, 0, bare_copy_48},

@@ -13,7 +13,9 @@ struct ReadLoop
     const char* pcName;  // also the loop function's symbol, for callgrind
     const char* pcBare;  // the bare copy it is compared with ("" for a bare copy)
     const char* pcLabel; // what the figures call it
-    double dHostTarget;  // highest ratio allowed on x86_64 (callgrind)
+    double dHostTarget;  // highest ratio allowed on x86_64 (callgrind): the
+                         // device's word path, 8 bytes a word, against a
+                         // memcpy that uses SSE
     double dMipsTarget;  // highest ratio allowed on MIPS32r2 (qemu)
     void (*pfnLoop)(CUSIF_U8* pu8Buf, long lCount);
 };

@@ -1,13 +1,8 @@
 # Clang as the cross compiler for 32-bit little-endian MIPS (MIPS32 release
 # 2), glibc, linked by lld: Debian's clang and lld with the sysroot, headers
 # and start files of Debian's mipsel cross toolchain (GCC's libstdc++ and
-# libgcc). Target programs run under qemu-mipsel user-mode emulation.
-
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR mips)
-
-set(CUSINFO_TARGET_TRIPLE mipsel-linux-gnu)
-set(CUSINFO_TARGET_SYSROOT /usr/${CUSINFO_TARGET_TRIPLE})
+# libgcc). Tests under qemu-mipsel (see mipsel-linux-gnu-target.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/mipsel-linux-gnu-target.cmake")
 
 find_program(CUSINFO_TARGET_CXX clang++)
 find_program(CUSINFO_TARGET_LLD ld.lld)
@@ -19,8 +14,6 @@ set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER ${CUSINFO_TARGET_CXX})
 set(CMAKE_C_COMPILER_TARGET ${CUSINFO_TARGET_TRIPLE})
 set(CMAKE_CXX_COMPILER_TARGET ${CUSINFO_TARGET_TRIPLE})
-set(CMAKE_C_FLAGS_INIT "-march=mips32r2")
-set(CMAKE_CXX_FLAGS_INIT "-march=mips32r2")
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld")
 endforeach()
@@ -33,13 +26,3 @@ foreach(tool READELF OBJCOPY STRIP)
   string(TOLOWER ${tool} name)
   find_program(CMAKE_${tool} ${CUSINFO_TARGET_TRIPLE}-${name})
 endforeach()
-
-list(APPEND CMAKE_FIND_ROOT_PATH ${CUSINFO_TARGET_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L ${CUSINFO_TARGET_SYSROOT})
-endif()

@@ -1,12 +1,6 @@
-# Debian's cross toolchain for 32-bit little-endian MIPS (MIPS32 release 2),
-# glibc. Target programs run under qemu-mipsel user-mode emulation, so ctest
-# can run the test programs on the build machine.
-
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR mips)
-
-set(CUSINFO_TARGET_TRIPLE mipsel-linux-gnu)
-set(CUSINFO_TARGET_SYSROOT /usr/${CUSINFO_TARGET_TRIPLE})
+# Debian's GCC cross toolchain for 32-bit little-endian MIPS (MIPS32 release
+# 2), glibc; tests under qemu-mipsel (see mipsel-linux-gnu-target.cmake).
+include("${CMAKE_CURRENT_LIST_DIR}/mipsel-linux-gnu-target.cmake")
 
 find_program(CUSINFO_TARGET_CXX ${CUSINFO_TARGET_TRIPLE}-g++)
 if(NOT CUSINFO_TARGET_CXX)
@@ -14,19 +8,3 @@ if(NOT CUSINFO_TARGET_CXX)
 endif()
 set(CMAKE_C_COMPILER ${CUSINFO_TARGET_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${CUSINFO_TARGET_CXX})
-set(CMAKE_C_FLAGS_INIT "-march=mips32r2")
-set(CMAKE_CXX_FLAGS_INIT "-march=mips32r2")
-
-# Appended, so that -DCMAKE_FIND_ROOT_PATH=<staging> can add a staged tree.
-list(APPEND CMAKE_FIND_ROOT_PATH ${CUSINFO_TARGET_SYSROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# -L makes qemu load the target's dynamic loader and libraries from the
-# cross sysroot; the loader finds programs' own libraries through their
-# RUNPATH. A cache setting of its own (a booted system) takes precedence.
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  set(CMAKE_CROSSCOMPILING_EMULATOR qemu-mipsel -L ${CUSINFO_TARGET_SYSROOT})
-endif()

@@ -18,6 +18,9 @@
 #   in_source_refused     cmake -S . -B . stops and leaves git status clean
 #   buildroot             a cross build with a toolchain file as Buildroot
 #                         writes one, Ninja, no build type, -Os -pipe
+#   packages              cpack -G "TGZ;DEB": one package per component
+#   subproject            a parent project takes the library in with
+#                         FetchContent (tests/subproject)
 #
 # Environment: SRC (source tree), WORK (scratch; each scenario wipes its own
 # folder in it), FIXTURE (provisioning file), CXX (compiler), COMPILER_ID
@@ -301,6 +304,47 @@ TOOLCHAIN
   consume "$here/staging" usr/lib consumer-pc pkg-config "" "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake"
 }
 
+# Packages per component: cpack -G "TGZ;DEB" in a build tree.
+scenario_packages() {
+  build "$here/build" "${toolchain_args[@]}" -DCMAKE_INSTALL_PREFIX=/usr
+  quietly "$here/cpack.log" bash -c "cd '$here/build' && cpack -G 'TGZ;DEB'"
+  local packages="$here/build/packages" deb
+  expect "one package per component, both generators" \
+    "cusinfo libcusinfo libcusinfo-Development libcusinfo-Runtime libcusinfo-Tool libcusinfo-dev" \
+    "$(find "$packages" -maxdepth 1 -type f -printf '%f\n' |
+      sed -E 's/_[^_]+_[^_]+\.deb$//; s/-[0-9.]+-Linux-/-/; s/\.tar\.gz$//' | LC_ALL=C sort | xargs)"
+  deb=$(find "$packages" -name 'libcusinfo_*.deb')
+  expect "libcusinfo holds the library alone" "libcusinfo.so" \
+    "$(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {print $6}' | xargs -n1 basename | xargs)"
+  expect "libcusinfo depends on the C++ runtime" libstdc++6 \
+    "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}' | grep -x 'libstdc++6')"
+  expect "libcusinfo: the project's version" "1.0.0" "$(dpkg-deb -f "$deb" Version)"
+  expect "libcusinfo-dev: header, pkg-config file, CMake package" "CusInfo.h CusInfoConfig.cmake cusinfo.pc" \
+    "$(dpkg-deb -c "$(find "$packages" -name 'libcusinfo-dev_*.deb')" | awk '{print $6}' |
+      grep -oE 'CusInfo\.h$|cusinfo\.pc$|CusInfoConfig\.cmake$' | LC_ALL=C sort | xargs)"
+  expect "cusinfo: the tool" "./usr/bin/cusinfo" \
+    "$(dpkg-deb -c "$(find "$packages" -name 'cusinfo_*.deb')" | awk '{print $6}' | grep 'bin/.')"
+  expect "the library's tarball: the library alone" "libcusinfo.so" \
+    "$(tar -tzf "$(find "$packages" -name 'libcusinfo-*-Runtime.tar.gz')" | grep -v '/$' | xargs -n1 basename | xargs)"
+}
+
+# A parent project takes the library in with FetchContent.
+scenario_subproject() {
+  local parent="$SRC/tests/subproject" dir="$here/parent"
+  quietly "$here/parent.log" cmake -S "$parent" -B "$dir" "${toolchain_args[@]}" "-DCUSINFO_SOURCE_DIR=$SRC" \
+    "-DCUSINFO_PROVISIONING=$here/product.json"
+  quietly "$here/parent.log" cmake --build "$dir" --parallel
+  expect "the parent's host reads the record" "$want" "$(run_target "$dir/parent_host" 2>&1)"
+  expect "ctest lists the parent's own test alone" "parent_own_test" \
+    "$(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: //p' | xargs)"
+  expect "the parent's skip() is its own" 1 "$(grep -c "skip() is the parent's skip" "$here/parent.log")"
+  expect "no GoogleTest looked for" "" "$(grep -i 'gtest\|googletest' "$dir/CMakeCache.txt" | head -n 1)"
+  quietly "$here/alone.log" cmake -S "$parent" -B "$here/alone" "${toolchain_args[@]}" -DWITH_CUSINFO=OFF
+  cache_names() { cmake -N -LA "$1" 2>/dev/null | sed -n 's/^\([A-Za-z0-9_]*\):.*/\1/p' | sort; }
+  expect "the library's cache entries are CUSINFO_* alone" "" \
+    "$(comm -13 <(cache_names "$here/alone") <(cache_names "$dir") | grep -vE '^(CUSINFO_|FETCHCONTENT_|WITH_CUSINFO$)' | xargs)"
+}
+
 case "$scenario" in
   stage) scenario_stage ;;
   consume) scenario_consume ;;
@@ -310,6 +354,8 @@ case "$scenario" in
   private_build) scenario_private_build ;;
   in_source_refused) scenario_in_source_refused ;;
   buildroot) scenario_buildroot ;;
+  packages) scenario_packages ;;
+  subproject) scenario_subproject ;;
   *) echo "integrator.sh: unknown scenario $scenario" >&2; exit 2 ;;
 esac
 expect "source tree unchanged at the end" "$status_before" "$(git_status)"
