@@ -39,6 +39,10 @@ unexpected=$(awk '$1 ~ /^[0-9]+:$/ && $7 == "UND" && $8 != "" {sub(/@.*/, "", $8
   grep -vxF -f <(xargs -n1 <<<"$allowed") | xargs)
 expect "imported symbols within the allowed list" "" "$unexpected"
 
+# Built without exceptions, but with unwind tables, for debuggers and
+# backtraces through the library.
+expect "unwind tables" ".eh_frame" "$("$readelf" -S -W "$lib" | grep -oE '\.eh_frame\b' | head -n 1)"
+
 expect "no load-time or unload-time code" "" \
   "$(grep -oE '\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\)' <<<"$dynamic" | sort -u | xargs)"
 expect "no load-time or unload-time sections" "" \
@@ -76,6 +80,8 @@ if [[ "$target" == mipsel ]]; then
   for flag in mips32r2 pic; do
     expect "flag $flag" "$flag" "$(tr -d ' ' <<<"$flags" | tr ',' '\n' | grep -x "$flag")"
   done
+  expect "no .pdr section (per-function records nothing on Linux reads)" "" \
+    "$("$readelf" -S -W "$lib" | grep -oE '\.pdr\b' | head -n 1)"
   # Any float ABI, in .MIPS.abiflags and in the attributes if there are any,
   # held by the code: no FPU instruction or register anywhere in it (a
   # libgcc.a member or start file linked in would bring them back).

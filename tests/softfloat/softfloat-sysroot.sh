@@ -86,10 +86,12 @@ done < <(dpkg -L linux-libc-dev-mipsel-cross | awk -F/ '$4 == "include" && NF ==
 start=$SECONDS
 (
   cd "$work/build"
+  # No debug information and none of the optional parts: the build takes
+  # minutes on a small machine, and a test sysroot needs the loader and libc.
   "$srcdir/configure" --prefix=/usr --host="$target" --build="$(gcc -dumpmachine)" \
-    CC="$target-gcc -msoft-float" CXX="$target-g++ -msoft-float" \
+    CC="$target-gcc -msoft-float" CXX="$target-g++ -msoft-float" CFLAGS="-O2 -pipe" \
     --with-headers="$work/headers" --disable-werror --disable-profile --disable-nscd \
-    --without-selinux >"$work/configure.log" 2>&1
+    --disable-crypt --disable-timezone-tools --without-selinux >"$work/configure.log" 2>&1
   make -j"$(nproc)" >"$work/make.log" 2>&1
   rm -rf "$sysroot.new"
   make install install_root="$sysroot.new" >"$work/install.log" 2>&1
