@@ -67,6 +67,16 @@ quietly() {
     return 1
   fi
 }
+# elf_facts LIBRARY: the ELF test's verdict on a built or installed library,
+# with the target's own checks (float ABI, flags) on MIPS.
+elf_facts() {
+  local target=()
+  [[ "${TARGET_TRIPLE:-}" != mipsel-* ]] || target=(mipsel)
+  local report
+  report=$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$1" "$here/product.json" "${target[@]}")
+  [[ "$report" == *$'\n0 failed' ]] || echo "$report" >&2
+  echo "${report##*$'\n'}"
+}
 # build DIR ARGS...: configures and builds the library and tool alone (no tests).
 build() {
   local dir=$1
@@ -137,8 +147,7 @@ scenario_stage() {
     usr/share/man/man1/cusinfo.1 | sort | xargs)" "$(files "$here/root")"
   expect "stripped: no symbol table or debug info" "" \
     "$("$READELF" -S -W "$here/root/$libdir/libcusinfo.so" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
-  expect "installed library: ELF facts" "0 failed" \
-    "$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$here/root/$libdir/libcusinfo.so" "$FIXTURE" | tail -n 1)"
+  expect "installed library: ELF facts" "0 failed" "$(elf_facts "$here/root/$libdir/libcusinfo.so")"
   expect "staged cusinfo --raw" "$(printf '%s\0' "$record" | od -An -tx1)" \
     "$(LD_LIBRARY_PATH="$here/root/$libdir" run_target "$here/root/usr/bin/cusinfo" --raw | od -An -tx1)"
 }
@@ -180,6 +189,7 @@ scenario_components() {
   local libdir
   libdir=$(stage_libdir "$here/Runtime")
   expect "Runtime component: the library alone" "$libdir/libcusinfo.so" "$(files "$here/Runtime")"
+  expect "Release library: ELF facts" "0 failed" "$(elf_facts "$here/Runtime/$libdir/libcusinfo.so")"
   expect "Tool component: the tool and its manual page" "usr/bin/cusinfo usr/share/man/man1/cusinfo.1" \
     "$(files "$here/Tool")"
   expect "Development component" "$(printf '%s\n' usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
@@ -206,7 +216,8 @@ scenario_components() {
 }
 
 scenario_reprovision() {
-  build "$here/build" "${toolchain_args[@]}"
+  build "$here/build" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel
+  expect "MinSizeRel library: ELF facts" "0 failed" "$(elf_facts "$here/build/libcusinfo.so")"
   sed -i 's/"field5": *"[^"]*"/"field5": "EDITED 5"/' "$here/product.json"
   quietly "$here/rebuild.log" cmake --build "$here/build"
   expect "record after editing field5" "EDITED 5" "$(run_target "$here/build/tools/cusinfo" --raw | cut -c17-24)"
