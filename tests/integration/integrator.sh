@@ -325,8 +325,14 @@ scenario_packages() {
     "$(find "$packages" -maxdepth 1 -type f -printf '%f\n' |
       sed -E 's/_[^_]+_[^_]+\.deb$//; s/-[0-9.]+-Linux-/-/; s/\.tar\.gz$//' | LC_ALL=C sort | xargs)"
   deb=$(find "$packages" -name 'libcusinfo_*.deb')
-  expect "libcusinfo holds the library alone" "libcusinfo.so" \
-    "$(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {print $6}' | xargs -n1 basename | xargs)"
+  expect "libcusinfo holds the library and its licence alone" "copyright libcusinfo.so" \
+    "$(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {print $6}' | xargs -n1 basename | LC_ALL=C sort | xargs)"
+  local package
+  for package in libcusinfo libcusinfo-dev cusinfo; do
+    expect "$package: the project's licence as its copyright file" yes \
+      "$(dpkg-deb --fsys-tarfile "$(find "$packages" -name "${package}_*.deb")" |
+        tar -xO "./usr/share/doc/$package/copyright" | cmp -s - "$SRC/LICENSE" && echo yes || echo no)"
+  done
   expect "libcusinfo depends on the C++ runtime" libstdc++6 \
     "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}' | grep -x 'libstdc++6')"
   expect "libcusinfo: the project's version" "1.0.0" "$(dpkg-deb -f "$deb" Version)"
