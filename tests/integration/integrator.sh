@@ -12,9 +12,10 @@
 #                         and DESTDIR at install, one component at a time
 #   reprovision           an edit of the provisioning file reaches the library
 #   strict_warnings       library and tool under an integrator's -Werror flags
-#   private_build         under umask 022 and with ccache: no file of the build
-#                         tree that holds the key is readable by others, and
-#                         the compiler cache holds no key
+#   private_build HOW     under umask 022 and with ccache (HOW: launcher, as
+#                         CMAKE_CXX_COMPILER_LAUNCHER; wrapper, as the compiler
+#                         itself): no file of the build tree that holds the key
+#                         is readable by others, and the cache holds no key
 #   in_source_refused     cmake -S . -B . stops and leaves git status clean
 #   buildroot             a cross build with a toolchain file as Buildroot
 #                         writes one, Ninja, no build type, -Os -pipe
@@ -236,13 +237,31 @@ scenario_strict_warnings() {
     "$(grep -c '^CMAKE_CXX_FLAGS:.*-Werror.*-Wold-style-cast' "$here/build/CMakeCache.txt")"
 }
 
-# A shared build machine: umask 022, ccache as the integrator's launcher.
+# A shared build machine: umask 022, ccache as launcher or as the compiler.
 scenario_private_build() {
   command -v ccache >/dev/null || { fail "ccache not installed"; finish; }
   umask 022
   # Uncompressed, so that a key in the cache shows as its bytes.
   export CCACHE_DIR="$here/ccache" CCACHE_NOCOMPRESS=1
-  build "$here/build" "${toolchain_args[@]}" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+  local how=${args[0]:?launcher or wrapper} ccache_args=()
+  case "$how" in
+    launcher) ccache_args=("${toolchain_args[@]}" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache) ;;
+    wrapper)
+      # ccache under the compilers' names, first on PATH, as distributions
+      # set it up (/usr/lib/ccache); it runs the next compiler of that name.
+      mkdir -p "$here/wrap"
+      ln -s "$(command -v ccache)" "$here/wrap/$(basename "$CXX")"
+      export PATH="$here/wrap:$PATH"
+      ccache_args=("${toolchain_args[@]}")
+      [[ -n "$TOOLCHAIN" ]] || ccache_args=("-DCMAKE_CXX_COMPILER=$here/wrap/$(basename "$CXX")")
+      ;;
+    *) fail "private_build: unknown way to use ccache: $how"; finish ;;
+  esac
+  build "$here/build" "${ccache_args[@]}"
+  if [[ "$how" == wrapper ]]; then
+    expect "the compiler is ccache's link" "$here/wrap/" \
+      "$(sed -n 's,^set(CMAKE_CXX_COMPILER "\(.*/\)[^/]*")$,\1,p' "$here"/build/CMakeFiles/*/CMakeCXXCompiler.cmake)"
+  fi
   local holders unreadable=() file dir
   mapfile -t holders < <(key_holders "$here/build" | sort -u)
   expect "the key is in the library and its object file" "2" \
