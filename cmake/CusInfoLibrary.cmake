@@ -72,8 +72,12 @@ function(cusinfo_add_library target)
   # Nothing in the library throws: without exceptions neither GCC nor Clang
   # imports a personality routine or _Unwind_Resume. Unwind tables stay, for
   # debuggers and for backtraces through the library.
+  # No vectorizer: the reads copy whole words on every target, so valgrind
+  # and the sanitizers on the host check the path the device runs (GCC would
+  # merge the key's two words into one SSE copy).
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -fno-semantic-interposition -fno-exceptions -funwind-tables
+    $<IF:$<CXX_COMPILER_ID:GNU>,-fno-tree-vectorize,-fno-vectorize$<SEMICOLON>-fno-slp-vectorize>
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
   # On MIPS the library has no floating-point code and is tagged for any
