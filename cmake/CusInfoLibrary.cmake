@@ -108,8 +108,9 @@ function(cusinfo_add_library target)
   # The host supplies the C++ runtime (the nothrow new and delete): every
   # consumer links libstdc++ and keeps it needed under --as-needed, which
   # gold and lld would otherwise drop from a host that uses nothing of it.
-  target_link_libraries(${target} INTERFACE
-    "-Wl,--push-state,--no-as-needed" stdc++ "-Wl,--pop-state")
+  # One linker argument, as in cusinfo.pc, so that no build system can
+  # separate the library from the state around it.
+  target_link_libraries(${target} INTERFACE "-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state")
   target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
   if(NOT CUSINFO_SANITIZE)
     # The host program supplies the C++ runtime: link only libc and libgcc_s,

@@ -32,7 +32,7 @@ endfunction()
 
 cusinfo_integrator_scenario(stage SETUP integrator_staged)
 foreach(linker bfd gold lld)
-  foreach(route package pkg-config)
+  foreach(route package pkg-config pkg-config-target)
     cusinfo_integrator_scenario(consume_${route}_${linker} SCENARIO consume ARGS ${route} ${linker}
       FIXTURE integrator_staged)
   endforeach()

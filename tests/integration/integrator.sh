@@ -6,7 +6,8 @@
 #   stage                 configure with a provisioning file of one's own, build
 #                         at two paths (identical bytes), stage stripped installs
 #   consume ROUTE LINKER  build and run a host program against a copy of the
-#                         staged tree: ROUTE package or pkg-config, LINKER bfd,
+#                         staged tree: ROUTE package, pkg-config or
+#                         pkg-config-target (tests/consumer), LINKER bfd,
 #                         gold or lld with --as-needed
 #   components            Yocto style: no prefix at configure time, --prefix
 #                         and DESTDIR at install, one component at a time
