@@ -56,7 +56,7 @@ expect "bindings resolved at load (BIND_NOW)" "BIND_NOW" \
 
 # The key's 16 bytes are in the file once, in a segment that is not
 # writable (R, or R E where the linker puts read-only data with the code).
-key=$(sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$provisioning" | tr 'A-F' 'a-f')
+key=$(key_of "$provisioning")
 offsets=$(key_offsets "$lib" "$key")
 expect "the key's bytes, once" 1 "$(grep -c . <<<"$offsets")"
 key_segment="none"

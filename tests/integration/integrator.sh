@@ -41,13 +41,13 @@ emulator=("$@")
 
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=../support/key.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
 run_target() { "${emulator[@]}" "$@"; }
 
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
 [[ -z "$TOOLCHAIN" ]] || toolchain_args=("-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN")
-key=$(sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$FIXTURE" | tr 'A-F' 'a-f')
-# shellcheck disable=SC2001 # every pair of digits becomes one \x escape
-key_bytes=$(sed 's/../\\x&/g' <<<"$key")
+key=$(key_of "$FIXTURE")
 # The fixture's record, as the behaviour tests know it (tests/support/Fixture.h).
 record=$(sed -n 's/.*kFixtureRecord\[CUSIF_INFO_SIZE\] = "\(.*\)";$/\1/p' "$SRC/tests/support/Fixture.h" |
   sed 's/\\"/"/g; s/\\\\/\\/g')
@@ -93,12 +93,6 @@ build() {
 }
 # files ROOT: the files below ROOT, relative to it, sorted, on one line.
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort | xargs); }
-# key_holders DIR: the files below DIR that hold the key: its bytes, its hex
-# digits, or the generated header's form of them.
-key_holders() {
-  LC_ALL=C grep -rlaP "$key_bytes" "$1" || true
-  grep -rlai -e "$key" -e "$(sed 's/../0x&u, /g; s/, $//' <<<"$key")" "$1" || true
-}
 # consume ROOT LIBDIR NAME ROUTE LINKER CMAKE_ARGS...: builds a host program
 # against the staged tree at ROOT and runs it.
 consume() {
@@ -130,9 +124,9 @@ scenario_stage() {
   local objcopy_cmd
   objcopy_cmd=$(cmake -N -LA "$here/a" 2>/dev/null | sed -n 's/^CMAKE_OBJCOPY:[A-Z]*=//p')
   "$objcopy_cmd" --only-keep-debug "$here/a/libcusinfo.so" "$here/libcusinfo.debug"
-  expect "split debug file: no key bytes" "" "$(LC_ALL=C grep -c -aP "$key_bytes" "$here/libcusinfo.debug" | grep -v '^0$' || true)"
+  expect "split debug file: no key bytes" "" "$(key_offsets "$here/libcusinfo.debug" "$key")"
   expect "split debug file: no key digits" "" "$(grep -aio "$key" "$here/libcusinfo.debug" || true)"
-  expect "library: holds the key bytes" 1 "$(LC_ALL=C grep -c -aP "$key_bytes" "$here/a/libcusinfo.so")"
+  expect "library: holds the key bytes" 1 "$(key_offsets "$here/a/libcusinfo.so" "$key" | grep -c .)"
 
   DESTDIR="$here/root" cmake --install "$here/a" --strip >/dev/null
   DESTDIR="$here/root-b" cmake --install "$here/elsewhere/deeper/b" --strip >/dev/null
@@ -264,7 +258,7 @@ scenario_private_build() {
       "$(sed -n 's,^set(CMAKE_CXX_COMPILER "\(.*/\)[^/]*")$,\1,p' "$here"/build/CMakeFiles/*/CMakeCXXCompiler.cmake)"
   fi
   local holders unreadable=() file dir
-  mapfile -t holders < <(key_holders "$here/build" | sort -u)
+  mapfile -t holders < <(key_holders "$here/build" "$key" | sort -u)
   expect "the key is in the library and its object file" "2" \
     "$(printf '%s\n' "${holders[@]}" | grep -cE '/libcusinfo\.so$|/CusInfo\.cpp\.o$')"
   for file in "${holders[@]}"; do
@@ -283,7 +277,7 @@ scenario_private_build() {
   expect "the build tree is owner-only" 700 "$(stat -c %a "$here/build")"
   expect "the compiler cache was used (the tool)" yes \
     "$(find "$CCACHE_DIR" -type f -name '*R' | grep -q . && echo yes || echo no)"
-  expect "the compiler cache holds no key" "" "$(key_holders "$CCACHE_DIR" | xargs)"
+  expect "the compiler cache holds no key" "" "$(key_holders "$CCACHE_DIR" "$key" | xargs)"
 }
 
 # What CMake writes before it refuses stays out of git status.

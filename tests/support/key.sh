@@ -2,6 +2,9 @@
 # Finding a key's bytes in binary files, where grep's lines do not reach (a
 # key may hold a newline byte). Sourced.
 
+# key_of JSON: the hash key of a provisioning file, in lower-case hex digits.
+key_of() { sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$1" | tr 'A-F' 'a-f'; }
+
 # key_offsets FILE HEX: the byte offsets at which the bytes given as HEX
 # (lower-case digits) stand in FILE, one a line.
 key_offsets() {
@@ -16,7 +19,7 @@ key_offsets() {
 }
 
 # key_holders DIR HEX: the files below DIR that hold the key's bytes, its hex
-# digits (either case) or the generated header's form of them (0x00u, ...).
+# digits (either case) or the generated header's form of them (0x00, ...).
 key_holders() {
   local file
   while IFS= read -r -d '' file; do

@@ -13,6 +13,8 @@ emulator=("$@")
 mkdir -p "$work"
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=../support/key.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
 # run OPTION...: the tool's standard output in $work/out, its error output in
 # $work/err (without the emulator's own lines), its exit code in $code.
 run() {
@@ -20,7 +22,7 @@ run() {
   code=$?
   grep -v '^qemu:' "$work/err.all" >"$work/err"
 }
-key=$(sed -n 's/.*"hash_key": *"\([0-9a-fA-F]*\)".*/\1/p' "$fixture" | tr 'A-F' 'a-f')
+key=$(key_of "$fixture")
 
 run --raw
 cp "$work/out" "$work/raw"
