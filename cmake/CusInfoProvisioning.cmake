@@ -8,8 +8,8 @@
 # against that shape before anything is decoded, so a file that a lenient
 # parser would read one way and a person another is refused. Any fault stops
 # with one message that names the file and the member or the line and column,
-# and says what is wrong. No message quotes the file's text beyond a short
-# member name, and none shows the hash key.
+# and says what is wrong. No message quotes the file's text, so none shows
+# the hash key.
 #
 # Script mode, used by the tests:
 #   cmake -DCUSINFO_PROVISIONING=<json> -DCUSINFO_HEADER=<header> -P CusInfoProvisioning.cmake
@@ -32,30 +32,22 @@ function(_cusinfo_fail file member what)
   endif()
 endfunction()
 
-# Stops with "not valid JSON at line L, column C: what"; pos is a byte offset.
-function(_cusinfo_syntax_error file text pos what)
+# "line L, column C" of byte offset pos in text (both counted from 1; a
+# column counts bytes).
+function(_cusinfo_position text pos out)
   string(SUBSTRING "${text}" 0 ${pos} before)
-  string(REGEX MATCHALL "\n" newlines "${before}")
-  list(LENGTH newlines line)
+  string(REGEX REPLACE "[^\n]" "" newlines "${before}")
+  string(LENGTH "${newlines}" line)
   math(EXPR line "${line} + 1")
   string(FIND "${before}" "\n" last_newline REVERSE)
   math(EXPR column "${pos} - ${last_newline}")
-  _cusinfo_fail("${file}" "" "not valid JSON at line ${line}, column ${column}: ${what}")
+  set(${out} "line ${line}, column ${column}" PARENT_SCOPE)
 endfunction()
 
-# How a member name is shown: as written when short, printable and free of
-# anything that could be key digits; otherwise only described.
-function(_cusinfo_describe_name name out)
-  string(HEX "${name}" hex)
-  string(LENGTH "${hex}" digits)
-  math(EXPR length "${digits} / 2")
-  set(hexdigit "[0-9a-fA-F]")
-  set(hex8 "${hexdigit}${hexdigit}${hexdigit}${hexdigit}${hexdigit}${hexdigit}${hexdigit}${hexdigit}")
-  if(length GREATER 16 OR name MATCHES "${hex8}" OR NOT hex MATCHES "${_CUSINFO_PRINTABLE_HEX}")
-    set(${out} "an unknown member of ${length} characters" PARENT_SCOPE)
-  else()
-    set(${out} "unknown member \"${name}\"" PARENT_SCOPE)
-  endif()
+# Stops with "not valid JSON at line L, column C: what"; pos is a byte offset.
+function(_cusinfo_syntax_error file text pos what)
+  _cusinfo_position("${text}" ${pos} where)
+  _cusinfo_fail("${file}" "" "not valid JSON at ${where}: ${what}")
 endfunction()
 
 # Turns "41424a" into "0x41, 0x42, 0x4a" (valid in C and in assembler).
@@ -98,9 +90,11 @@ function(_cusinfo_parse file text)
         "a raw control character or an escape that JSON does not define in ${what}")
     endif()
     string(APPEND token "\"")
-    # A \u0000 would cut the decoded text short: refuse it.
-    string(REGEX MATCHALL "\\\\(u....|.)" escapes "${token}")
-    if("\\u0000" IN_LIST escapes)
+    # A \u0000 would cut the decoded text short: refuse it. It is an escape
+    # when an even number of backslashes (escaped backslashes) precedes it;
+    # matched on the token itself, never through a CMake list, in which a
+    # backslash before the separator would join two elements.
+    if(token MATCHES "[^\\\\](\\\\\\\\)*\\\\u0000")
       _cusinfo_syntax_error("${file}" "${text}" ${pos} "${what} holds \\u0000, a zero byte")
     endif()
     # CMake's own parser refuses some escapes that pass the pattern (a lone
@@ -130,6 +124,7 @@ function(_cusinfo_parse file text)
       endif()
       _cusinfo_syntax_error("${file}" "${text}" ${pos} "a member name in double quotes expected")
     endif()
+    set(name_pos ${pos})
     _cusinfo_read_string("a member name")
     set(name "${decoded}")
     if(name IN_LIST _CUSINFO_MEMBERS)
@@ -139,8 +134,10 @@ function(_cusinfo_parse file text)
       endif()
       list(APPEND seen ${member})
     else()
-      _cusinfo_describe_name("${name}" shown)
-      _cusinfo_fail("${file}" "" "${shown}; the members are id1, id2, id3, field5, field6, field7, field8, hash_key")
+      # Never shown: a name can be mistyped key material.
+      _cusinfo_position("${text}" ${name_pos} where)
+      string(REPLACE ";" ", " members "${_CUSINFO_MEMBERS}")
+      _cusinfo_fail("${file}" "" "an unknown member name at ${where}; the members are ${members}")
     endif()
     _cusinfo_skip()
     if(NOT rest MATCHES "^:")
@@ -213,7 +210,8 @@ function(_cusinfo_identifier file member type value out)
   elseif(type STREQUAL "NUMBER")
     # Six digits or more are out of range before any arithmetic can overflow.
     if(NOT value MATCHES "^[0-9]+$" OR value MATCHES "......" OR value GREATER 65535)
-      _cusinfo_fail("${file}" ${member} "must be an integer from 0 to 65535")
+      _cusinfo_fail("${file}" ${member}
+        "must be an integer from 0 to 65535, written as plain digits (no sign, fraction or exponent)")
     endif()
     set(number "${value}")
   else()
@@ -259,7 +257,8 @@ function(_cusinfo_hash_key file type value out)
 endfunction()
 
 # Reads the file's bytes into out, refusing what is not a readable regular
-# file (a FIFO would block the configure), a large file and NUL bytes.
+# file (a FIFO would block the configure), a large file, NUL bytes and
+# bytes that are not UTF-8.
 function(_cusinfo_read file out)
   # Not EXISTS: it is false for a file that exists but cannot be read.
   execute_process(COMMAND test -e "${file}" RESULT_VARIABLE missing)
@@ -279,16 +278,36 @@ function(_cusinfo_read file out)
     _cusinfo_fail("${file}" "" "is larger than ${_CUSINFO_MAX_BYTES} bytes")
   endif()
   file(READ "${file}" hex HEX)
-  string(REGEX MATCHALL ".." bytes "${hex}")
-  list(FIND bytes "00" nul)
-  if(nul GREATER_EQUAL 0)
-    _cusinfo_fail("${file}" "" "not valid JSON: a NUL byte at byte ${nul}")
+  # A UTF-8 byte-order mark may stand first; positions count from after it.
+  set(skip 0)
+  if(hex MATCHES "^efbbbf")
+    set(skip 3)
+  endif()
+  # The longest start of the file that is UTF-8 without a NUL byte, matched
+  # on the hex digits, a character at a time (RFC 3629: no overlong forms,
+  # no surrogates, nothing above U+10FFFF).
+  set(c "[89ab][0-9a-f]")
+  set(character "0[1-9a-f]|[1-7][0-9a-f]|c[2-9a-f]${c}|d[0-9a-f]${c}|e0[ab][0-9a-f]${c}|e[1-9a-ce-f]${c}${c}\
+|ed[89][0-9a-f]${c}|f0(9[0-9a-f]|[ab][0-9a-f])${c}${c}|f[1-3]${c}${c}${c}|f48[0-9a-f]${c}${c}")
+  # A blank (20) first, as CMake refuses a regex that matches nothing.
+  string(REGEX MATCH "^(${character})*" valid "20${hex}")
+  string(LENGTH "${valid}" valid_digits)
+  math(EXPR valid_digits "${valid_digits} - 2")
+  string(LENGTH "${hex}" digits)
+  if(valid_digits LESS digits)
+    math(EXPR bad "${valid_digits} / 2")
+    string(SUBSTRING "${hex}" ${valid_digits} 2 byte)
+    set(what "a byte that is not UTF-8 (0x${byte})")
+    if(byte STREQUAL "00")
+      set(what "a NUL byte")
+    endif()
+    file(READ "${file}" before LIMIT ${bad})
+    string(SUBSTRING "${before}" ${skip} -1 before)
+    string(LENGTH "${before}" bad)
+    _cusinfo_syntax_error("${file}" "${before}" ${bad} "${what}")
   endif()
   file(READ "${file}" text)
-  # A UTF-8 byte-order mark may stand first.
-  if(hex MATCHES "^efbbbf")
-    string(SUBSTRING "${text}" 3 -1 text)
-  endif()
+  string(SUBSTRING "${text}" ${skip} -1 text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 

@@ -121,7 +121,7 @@ rejects("not an object" "[1, 2]" "not valid JSON at line 1, column 1: the file m
 rejects("empty object" "{}" "id1 is missing")
 rejects_member("missing text field" field7 REMOVE "field7 is missing")
 rejects_member("missing key" hash_key REMOVE "hash_key is missing")
-rejects_member("unknown member" id4 "1" "unknown member \"id4\"")
+rejects_member("unknown member" id4 "1" "an unknown member name at line [0-9]+, column [0-9]+; the members are")
 rejects_member("object value" id2 "{\"a\": 1}" "id2 must be a single value, got OBJECT")
 rejects_member("array value" field5 "[\"FIELD__5\"]" "field5 must be a single value, got ARRAY")
 string(REPLACE "\"id2\": \"abcd\"," "\"id2\": \"abcd\", \"id2\": 5," twice "${base}")
@@ -235,14 +235,68 @@ function(reads_path name path expected)
   set(count ${count} PARENT_SCOPE)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
-execute_process(COMMAND printf "{\"id1\": 1}\\000" OUTPUT_FILE "${WORK_DIR}/nul.json")
-reads_path("NUL byte after the object" "${WORK_DIR}/nul.json" "nul.json: not valid JSON: a NUL byte at byte 10")
+# Bytes the text cannot hold (written by printf: CMake strings hold no NUL),
+# reported at their line and column, counted after a byte-order mark.
+foreach(case IN ITEMS
+    "NUL byte after the object|{\"id1\": 1}\\000|line 1, column 11: a NUL byte"
+    "NUL byte first|\\000{}|line 1, column 1: a NUL byte"
+    "NUL byte after a byte-order mark|\\357\\273\\277{\\n\\000|line 2, column 1: a NUL byte"
+    "invalid UTF-8 in a field|{\"field5\": \"ABCDEFG\\303(\"}|line 1, column 20: a byte that is not UTF-8 .0xc3."
+    "a lone continuation byte|{\\n \\200}|line 2, column 2: a byte that is not UTF-8 .0x80."
+    "an overlong slash|{\"a\\300\\257\": 1}|line 1, column 4: a byte that is not UTF-8 .0xc0."
+    "an encoded surrogate|{\"\\355\\240\\200\": 1}|line 1, column 3: a byte that is not UTF-8 .0xed.")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 bytes)
+  list(GET case 2 expected)
+  execute_process(COMMAND printf "${bytes}" OUTPUT_FILE "${WORK_DIR}/bytes.json")
+  reads_path("${name}" "${WORK_DIR}/bytes.json" "bytes.json: not valid JSON at ${expected}")
+endforeach()
 
-# Names that could be the key are described, never shown.
-rejects("unknown member named with the key" "{\"${key}\": 1}" "an unknown member of 32 characters")
-rejects("unknown member holding the key" "{\"hash_key=${key}\": 1}" "an unknown member of 41 characters")
-rejects("unknown member, a typo" "{\"hash-key\": 1}" "unknown member \"hash-key\"; the members are id1, id2, id3, field5, field6, field7, field8, hash_key")
-rejects("unknown member with a tab" "{\"id\\t1\": 1}" "an unknown member of 4 characters")
+# Member names are never shown: a mistyped name can hold key digits.
+foreach(case IN ITEMS "the key|${key}" "the key after a name|hash_key=${key}" "a typo|hash-key"
+    "a tab|id\\t1" "key digits in pieces|0123456-789abcd" "a short name|id4")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 label)
+  list(GET case 1 name)
+  rejects("unknown member: ${label}" "{\n  \"${name}\": 1}"
+    "an unknown member name at line 2, column 3; the members are id1, id2, id3, field5, field6, field7, field8, hash_key")
+endforeach()
+
+# A zero byte is refused after every escape that can stand before it: a
+# \\ before it must not hide it (once it did, and the field was cut).
+foreach(escape IN ITEMS "\\\\" "\\\\\\\\" "\\\"" "\\/" "\\b" "\\f" "\\n" "\\r" "\\t" "\\u0041" "\\u005c" "\\u005C")
+  string(REPLACE "\"FIELD__5\"" "\"ABCDEFG${escape}\\u0000XYZ\"" text "${base}")
+  rejects("zero byte after ${escape}" "${text}" "not valid JSON at line 3, column 13: the value of field5 holds .u0000")
+  string(REPLACE "\"FIELD__5\"" "\"ABCDEF${escape}\\u0000\"" text "${base}")
+  rejects("zero byte last, after ${escape}" "${text}" "not valid JSON at line 3, column 13: the value of field5 holds .u0000")
+endforeach()
+# An escaped backslash before "u0000" is text, not a zero byte.
+string(REPLACE "\"FIELD__5\"" "\"AB\\\\u0000\"" text "${base}")
+field_bytes("AB\\u0000" bytes)
+accepts("an escaped backslash before u0000" "${text}" "#define CUSIF_PROV_FIELD5 ${bytes}")
+
+# Identifiers are plain digits: JSON numbers with a sign, fraction or
+# exponent are refused even where their value is an integer in range.
+foreach(number IN ITEMS "-0" "-1" "1e2" "1E2" "1.0" "65535.0" "6.5535e4" "0e0")
+  string(REPLACE "\"id1\": \"0x1234\"" "\"id1\": ${number}" text "${base}")
+  rejects("identifier ${number}" "${text}" "id1 ${int}, written as plain digits .no sign, fraction or exponent.")
+endforeach()
+
+# The size limit, at its edge: blanks pad the file to an exact size.
+string(LENGTH "${base}" base_size)
+foreach(size_verdict IN ITEMS "8192|accepted" "8193|refused")
+  string(REPLACE "|" ";" size_verdict "${size_verdict}")
+  list(GET size_verdict 0 size)
+  list(GET size_verdict 1 verdict)
+  math(EXPR padding "${size} - ${base_size}")
+  string(REPEAT " " ${padding} blanks)
+  if(verdict STREQUAL "accepted")
+    accepts("a file of ${size} bytes" "${blanks}${base}" "#define CUSIF_PROV_ID3 7")
+  else()
+    rejects("a file of ${size} bytes" "${blanks}${base}" "is larger than 8192 bytes")
+  endif()
+endforeach()
 
 # Paths that are not readable regular files fail at once; odd paths work.
 file(MAKE_DIRECTORY "${WORK_DIR}/a directory.json")
@@ -301,6 +355,14 @@ accepts("identifiers 0, 65535, 0x0" "${bounds}" "#define CUSIF_PROV_ID1 0" "#def
 string(JSON bounds SET "${bounds}" id1 "\"FFFF\"")
 string(JSON bounds SET "${bounds}" id2 "\"0XFFFF\"")
 accepts("identifiers FFFF, 0XFFFF" "${bounds}" "#define CUSIF_PROV_ID1 65535" "#define CUSIF_PROV_ID2 65535")
+string(REPLACE "\n" "\r\n" crlf "${base}")
+accepts("CRLF line ends" "${crlf}" "#define CUSIF_PROV_ID3 7")
+accepts("whitespace before the object" " \t\r\n${base}" "#define CUSIF_PROV_ID3 7")
+string(REPLACE "\"FIELD__5\"" "\"AB\\/CD\\/EF\"" text "${base}")
+field_bytes("AB/CD/EF" bytes)
+accepts("\\/ written as it stands" "${text}" "#define CUSIF_PROV_FIELD5 ${bytes}")
+string(REPLACE "\"FIELD__5\"" "\"ABCDEF\\u41\"" text "${base}")
+rejects("a \\u escape with two digits" "${text}" "not valid JSON at line 3, column 20: a raw control character or an escape")
 string(ASCII 239 187 191 bom)
 accepts("a byte-order mark first" "${bom}${base}" "#define CUSIF_PROV_ID3 7")
 accepts("no whitespace at all" "{\"id1\":1,\"id2\":2,\"id3\":3,\"field5\":\"12345678\",\"field6\":\"12345678\",\"field7\":\"12345678\",\"field8\":\"12345678\",\"hash_key\":\"${key}\"}" "#define CUSIF_PROV_ID2 2")
