@@ -4,13 +4,18 @@
 # manual asks of it and against the project it builds: every CMake option the
 # package passes exists, every BR2_ symbol it uses is defined in a Config.in,
 # the external's name matches the path variable it uses, and the package
-# variables are those of a cmake-package. No Buildroot is run here.
-#   check-buildroot.sh SOURCE_DIR
+# variables are those of a cmake-package; and the package's .mk read as
+# Buildroot reads it (printvars.mk), for each kind of source location and
+# option. No Buildroot is run here.
+#   check-buildroot.sh SOURCE_DIR WORK_DIR
 set -u
-src=$1 tree="$1/contrib/buildroot"
+src=$1 tree="$1/contrib/buildroot" work=$2
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=package-vars.sh
+. "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
 mk="$tree/package/libcusinfo/libcusinfo.mk"
+config_in="$tree/package/libcusinfo/Config.in"
 
 for file in external.desc Config.in external.mk package/libcusinfo/Config.in package/libcusinfo/libcusinfo.mk; do
   expect "$file is there" yes "$([[ -f "$tree/$file" ]] && echo yes || echo no)"
@@ -23,9 +28,9 @@ expect "every path variable is the external's own" "BR2_EXTERNAL_${name}_PATH" \
 # Every -D option is a cache entry the project defines.
 options=$(grep -oE '\-D[A-Z_]+=' "$mk" | sed 's/^-D//; s/=$//' | sort -u)
 defined=$(grep -rhoE '(option|set)\((CUSINFO_[A-Z_]+)' "$src/CMakeLists.txt" "$src/cmake" | sed 's/.*(//' | sort -u)
-expect "the package's CMake options exist" "" "$(comm -23 <(echo "$options") <(echo "$defined") | xargs)"
-expect "the package sets the options it means to" "CUSINFO_BUILD_TESTS CUSINFO_INSTALL_TOOL CUSINFO_PROVISIONING" \
-  "$(xargs <<<"$options")"
+expect "the package's CMake options exist" "" "$(comm -23 <(grep '^CUSINFO_' <<<"$options") <(echo "$defined") | xargs)"
+expect "the package sets the options it means to" \
+  "CMAKE_INSTALL_LIBDIR CUSINFO_BUILD_TESTS CUSINFO_INSTALL_TOOL CUSINFO_PROVISIONING" "$(xargs <<<"$options")"
 
 # Every BR2_PACKAGE_ symbol used is defined.
 used=$(grep -ohE 'BR2_PACKAGE_[A-Z0-9_]+' "$mk" "$tree/package/libcusinfo/Config.in" | sort -u)
@@ -39,10 +44,88 @@ expect "package variables carry the package's prefix" "" \
 expect "a cmake-package" 1 "$(grep -cF '$(eval $(cmake-package))' "$mk")"
 expect "no in-source build" 1 "$(grep -c '^LIBCUSINFO_SUPPORTS_IN_SOURCE_BUILD = NO$' "$mk")"
 expect "installed to staging too" 1 "$(grep -c '^LIBCUSINFO_INSTALL_STAGING = YES$' "$mk")"
-expect "the version is the project's" "$(sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" \
-  "$(sed -n 's/^LIBCUSINFO_VERSION = //p' "$mk")"
 expect "the tool is off unless asked for" "" "$(grep -A3 'config BR2_PACKAGE_LIBCUSINFO_TOOL' \
   "$tree/package/libcusinfo/Config.in" | grep 'default y')"
 # Config.in files use tabs for indentation, as Buildroot's check-package asks.
 expect "Config.in indented with tabs" "" "$(grep -nE '^ +[a-z]' "$tree/package/libcusinfo/Config.in" | head -n 1)"
+
+# Buildroot's conventions in Config.in: the CMake the project needs, a
+# shared library only (with the comment Buildroot shows otherwise).
+needed=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9]*\)\.\([0-9]*\)).*/\1_\2/p' "$src/CMakeLists.txt")
+expect "selects the host CMake the project needs" 1 \
+  "$(grep -c "^	select BR2_HOST_CMAKE_AT_LEAST_${needed}\$" "$config_in")"
+expect "shared libraries only" 1 "$(grep -c '^	depends on !BR2_STATIC_LIBS' "$config_in")"
+expect "the comment for a toolchain that cannot build it" 1 \
+  "$(grep -A1 '^comment "libcusinfo needs a toolchain w/ C++, dynamic library"$' "$config_in" |
+    grep -c '^	depends on !BR2_INSTALL_LIBSTDCPP || BR2_STATIC_LIBS$')"
+expect "libcusinfo.hash holds LICENSE's sha256" "sha256  $(sha256sum "$src/LICENSE" | cut -d' ' -f1)  LICENSE" \
+  "$(grep ' LICENSE$' "$tree/package/libcusinfo/libcusinfo.hash")"
+
+# The .mk as Buildroot reads it. The external tree is also copied as
+# integrators copy it into a tree of their own; Buildroot's top directory is
+# "top", with a link to the checkout and release tarballs below it.
+rm -rf "$work" && mkdir -p "$work/top/dl" "$work/not-a-checkout"
+cp -r "$tree" "$work/copied-external"
+ln -s "$src" "$work/top/checkout"
+touch "$work/top/dl/libcusinfo-9.8.7.tar.gz" "$work/top/dl/other-1.0.tar.gz"
+version=$(sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+real_src=$(cd "$src" && pwd -P)
+# vars_of EXTERNAL VARS [SETTING...]: NAME=value lines joined by "|", or the
+# message of make's error.
+vars_of() {
+  local external=$1 vars=$2 out
+  shift 2
+  if out=$(package_vars "$external" "$work/top" "$vars" "$@" 2>&1); then
+    paste -sd'|' <<<"$out"
+  else
+    sed -n 's/.*\*\*\* \(.*\)\.  Stop\.$/\1/p' <<<"$out" | head -n 1
+  fi
+}
+source_vars="LIBCUSINFO_SITE LIBCUSINFO_SITE_METHOD LIBCUSINFO_VERSION LIBCUSINFO_SOURCE LIBCUSINFO_REDISTRIBUTE"
+source_vars+=" LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS"
+checkout="LIBCUSINFO_SITE_METHOD=local|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_SOURCE=|LIBCUSINFO_REDISTRIBUTE=NO"
+checkout+="|LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS=--filter=':- .gitignore'"
+neither="is neither a release tarball (libcusinfo-<version>.tar.gz) nor a checkout of libcusinfo"
+while IFS=';' read -r what external location want; do
+  external=${external/#in-checkout/$tree}
+  external=${external/#copied/$work/copied-external}
+  location=${location//@SRC@/$real_src}
+  want=${want//@CHECKOUT@/$checkout}
+  want=${want//@NEITHER@/$neither}
+  want=${want//@SRC@/$real_src}
+  want=${want//@TOP@/$work/top}
+  want=${want//@V@/$version}
+  expect "source: $what" "$want" \
+    "$(vars_of "$external" "$source_vars" "BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=$location")"
+done <<'CASES'
+empty, the external tree in its checkout;in-checkout;;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
+empty, the external tree copied elsewhere;copied;;libcusinfo: set BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION to a release tarball (libcusinfo-<version>.tar.gz) or a checkout of libcusinfo
+a checkout, relative to the top directory;copied;checkout;LIBCUSINFO_SITE=@TOP@/checkout|@CHECKOUT@
+a checkout, absolute;copied;@SRC@;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
+a release tarball, relative;copied;dl/libcusinfo-9.8.7.tar.gz;LIBCUSINFO_SITE=@TOP@/dl|LIBCUSINFO_SITE_METHOD=file|LIBCUSINFO_VERSION=9.8.7|LIBCUSINFO_SOURCE=libcusinfo-9.8.7.tar.gz|LIBCUSINFO_REDISTRIBUTE=|LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS=
+a tarball of another name;copied;dl/other-1.0.tar.gz;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/dl/other-1.0.tar.gz @NEITHER@
+a folder that is no checkout;copied;../not-a-checkout;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/../not-a-checkout @NEITHER@
+a path that does not exist;copied;nowhere;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/nowhere does not exist (a relative path is taken from @TOP@)
+CASES
+
+# The options, as CMake options or as Buildroot's users and permissions.
+opts() { vars_of "$tree" "$@"; }
+base="LIBCUSINFO_CONF_OPTS=-DCUSINFO_BUILD_TESTS=OFF -DCMAKE_INSTALL_LIBDIR=lib"
+expect "defaults: no tool, the development file" "$base -DCUSINFO_INSTALL_TOOL=OFF" "$(opts LIBCUSINFO_CONF_OPTS)"
+expect "the tool asked for" "$base -DCUSINFO_INSTALL_TOOL=ON" "$(opts LIBCUSINFO_CONF_OPTS BR2_PACKAGE_LIBCUSINFO_TOOL=y)"
+expect "a relative provisioning file, from the top directory" \
+  "$base -DCUSINFO_INSTALL_TOOL=OFF -DCUSINFO_PROVISIONING=$work/top/secure/product.json" \
+  "$(opts LIBCUSINFO_CONF_OPTS BR2_PACKAGE_LIBCUSINFO_PROVISIONING=secure/product.json)"
+expect "an absolute provisioning file, as it stands" \
+  "$base -DCUSINFO_INSTALL_TOOL=OFF -DCUSINFO_PROVISIONING=/secure/product.json" \
+  "$(opts LIBCUSINFO_CONF_OPTS BR2_PACKAGE_LIBCUSINFO_PROVISIONING=/secure/product.json)"
+tables="LIBCUSINFO_USERS LIBCUSINFO_PERMISSIONS"
+while IFS=';' read -r what owner group mode want; do
+  expect "device permissions: $what" "$want" "$(opts "$tables" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y \
+    "BR2_PACKAGE_LIBCUSINFO_OWNER=$owner" "BR2_PACKAGE_LIBCUSINFO_GROUP=$group" "BR2_PACKAGE_LIBCUSINFO_MODE=$mode")"
+done <<'CASES'
+a group of its own, made;root;readers;0640;LIBCUSINFO_USERS=- - readers -1 * - - - libcusinfo readers|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 0640 root readers - - - - -
+group root, none made;root;root;0600;LIBCUSINFO_USERS=|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 0600 root root - - - - -
+CASES
+expect "device permissions off: Buildroot's defaults" "LIBCUSINFO_USERS=|LIBCUSINFO_PERMISSIONS=" "$(opts "$tables")"
 finish

@@ -99,7 +99,10 @@ consume() {
   local root=$1 libdir=$2 name=$3 route=$4 linker=$5
   shift 5
   local dir="$here/$name"
-  PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$root/$libdir/pkgconfig" \
+  # The search path spelt otherwise than the sysroot, through a bin/.., as
+  # Buildroot's pkg-config wrapper gives it.
+  mkdir -p "$(dirname "$root")/bin"
+  PKG_CONFIG_SYSROOT_DIR="$root" PKG_CONFIG_LIBDIR="$(dirname "$root")/bin/../$(basename "$root")/$libdir/pkgconfig" \
     quietly "$dir.log" cmake -S "$SRC/tests/consumer" -B "$dir" "-DCONSUMER_ROUTE=$route" \
     "-DCONSUMER_LINKER=$linker" "$@"
   quietly "$dir.log" cmake --build "$dir"
@@ -196,14 +199,26 @@ scenario_components() {
   # libraries are executable), not the build tree's owner-only ones.
   expect "installed library readable by all" yes \
     "$([[ "$(stat -c %a "$here/Runtime/$libdir/libcusinfo.so")" =~ ^(644|755)$ ]] && echo yes || echo no)"
-  expect "cusinfo.pc finds its prefix from where it lies" 1 \
-    "$(grep -c '^prefix=[$][{]pcfiledir[}]/\.\./' "$here/Development/$libdir/pkgconfig/cusinfo.pc")"
+  expect "cusinfo.pc: the prefix given at install time" "prefix=/usr" \
+    "$(grep '^prefix=' "$here/Development/$libdir/pkgconfig/cusinfo.pc")"
+  # Another prefix at install time: the .pc follows it, and pkg-config gives
+  # paths that exist below the sysroot.
+  DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Development >/dev/null
+  DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Runtime >/dev/null
+  local opt_libdir flags
+  opt_libdir=$(stage_libdir "$here/opt")
+  flags=$(PKG_CONFIG_SYSROOT_DIR="$here/opt" PKG_CONFIG_LIBDIR="$here/opt/$opt_libdir/pkgconfig" \
+    pkg-config --cflags --libs cusinfo)
+  expect "--prefix /opt/cusinfo: pkg-config's paths, below the sysroot" \
+    "-I$here/opt/opt/cusinfo/include -L$here/opt/$opt_libdir" "$(grep -oE -- '-[IL][^ ]*' <<<"$flags" | xargs)"
   expect "default build type" "Release" "$(cmake -N -LA "$here/build" 2>/dev/null | sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p')"
 
   # CUSINFO_INSTALL_TOOL=OFF: no tool, whatever is installed.
   quietly "$here/build.log" cmake "$here/build" -DCUSINFO_INSTALL_TOOL=OFF
   DESTDIR="$here/all" cmake --install "$here/build" --prefix /usr >/dev/null
   expect "CUSINFO_INSTALL_TOOL=OFF: no tool installed" "" "$(files "$here/all" | tr ' ' '\n' | grep -E 'bin/|man1/' || true)"
+  build "$here/no-tool" "${toolchain_args[@]}" -DCUSINFO_INSTALL_TOOL=OFF
+  expect "CUSINFO_INSTALL_TOOL=OFF: no tool built" "" "$(find "$here/no-tool" -name cusinfo -type f)"
 
   # The image of Runtime and Development together serves a host program.
   cp -a "$here/Runtime/." "$here/Development/."

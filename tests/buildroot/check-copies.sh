@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# The copies Buildroot makes of the package's source, reproduced on a
+# checkout that holds build trees where the README's commands put them
+# (build/<preset>) and one of another name: the build copy (rsync -au
+# --chmod=u=rwX,go=rX, the package's exclusions and the VCS ones), and
+# legal-info's copy of a checkout (VCS exclusions only) unless the package
+# saves none, and a release tarball (scripts/release.sh), which legal-info
+# saves as it is. None may hold the key: every copied file is readable by all.
+#   check-copies.sh SOURCE_DIR WORK_DIR PROVISIONING_FILE [CMAKE_ARGS...]
+# The product takes the provisioning file's values with a key of its own,
+# which no tracked file holds.
+set -u
+src=$1 work=$2 fixture=$3
+shift 3
+# shellcheck source=../support/expect.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=../support/key.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
+# shellcheck source=package-vars.sh
+. "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
+key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+rm -rf "$work" && mkdir -p "$work/checkout"
+product="$work/product.json"
+sed "s/\"hash_key\": *\"[0-9a-fA-F]*\"/\"hash_key\": \"$key\"/" "$fixture" >"$product"
+expect "the product's key" "$key" "$(key_of "$product")"
+# Buildroot's RSYNC_VCS_EXCLUSIONS.
+vcs=(--exclude .svn --exclude .git --exclude .hg --exclude .bzr --exclude CVS)
+
+# A checkout of the tracked files as they stand, with two build trees in it.
+git -C "$src" ls-files -z --cached --others --exclude-standard | rsync -a --from0 --files-from=- "$src/" "$work/checkout/"
+checkout="$work/checkout"
+git -C "$checkout" init -q && git -C "$checkout" add -A &&
+  git -C "$checkout" -c user.name=test -c user.email=test@example.invalid commit -qm checkout
+for tree in build/host my-build; do
+  if ! { cmake -S "$checkout" -B "$checkout/$tree" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$product" "$@" &&
+    cmake --build "$checkout/$tree" --parallel; } >"$work/build.log" 2>&1; then
+    cat "$work/build.log"
+    fail "building $tree in the checkout"
+    finish
+  fi
+done
+expect "the checkout's build trees hold the key" 2 \
+  "$(key_holders "$checkout" "$key" | grep -cE '/(build/host|my-build)/libcusinfo\.so$')"
+
+# vars NAME: the package's variable for a checkout as its source.
+vars() { package_vars "$src/contrib/buildroot" "$work" "$1" "BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=$checkout" |
+  sed "s/^$1=//"; }
+
+# The build copy, as the rsync step runs it (its line goes through the shell).
+exclusions=$(vars LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS)
+eval "rsync -au --chmod=u=rwX,go=rX $exclusions ${vcs[*]} \"$checkout/\" \"$work/build-copy\""
+expect "the build copy holds the source" yes "$([[ -f "$work/build-copy/src/CusInfo.cpp" ]] && echo yes || echo no)"
+expect "the build copy is readable by all" 644 "$(stat -c %a "$work/build-copy/src/CusInfo.cpp")"
+expect "the build copy holds no key" "" "$(key_holders "$work/build-copy" "$key" | xargs)"
+
+# legal-info's copy of a checkout, when the package lets it make one.
+if [[ "$(vars LIBCUSINFO_REDISTRIBUTE)" == NO ]]; then
+  pass "legal-info saves no source of a checkout"
+else
+  rsync -au --chmod=u=rwX,go=rX "${vcs[@]}" "$checkout/" "$work/legal-info-copy"
+  expect "legal-info's copy holds no key" "" "$(key_holders "$work/legal-info-copy" "$key" | xargs)"
+fi
+
+# The release tarball, made in the same checkout: what legal-info saves.
+mapfile -t release < <(bash "$checkout/scripts/release.sh" HEAD "$work/release")
+version=$(sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+expect "the release tarball's name" "$work/release/libcusinfo-$version.tar.gz" "${release[0]:-}"
+expect "its line for libcusinfo.hash" \
+  "sha256  $(sha256sum "${release[0]}" | cut -d' ' -f1)  libcusinfo-$version.tar.gz" "${release[1]:-}"
+mkdir -p "$work/unpacked" && tar -xzf "${release[0]}" -C "$work/unpacked"
+expect "the tarball: the committed files alone" "$(git -C "$checkout" ls-files | sort)" \
+  "$(cd "$work/unpacked/libcusinfo-$version" && find . -type f | sed 's|^\./||' | sort)"
+expect "the tarball holds no key" "" "$(key_holders "$work/unpacked" "$key" | xargs)"
+finish
