@@ -8,12 +8,9 @@
 # release tarball for products, a checkout for development; empty: the
 # checkout this external tree lies in, if it lies in one. A relative path is
 # taken from Buildroot's top directory.
-LIBCUSINFO_LOCATION = $(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION))
-ifeq ($(LIBCUSINFO_LOCATION),)
-LIBCUSINFO_LOCATION := $(patsubst %/src/CusInfo.cpp,%,$(wildcard $(realpath $(BR2_EXTERNAL_CUSINFO_PATH)/../..)/src/CusInfo.cpp))
-else ifeq ($(filter /%,$(LIBCUSINFO_LOCATION)),)
-LIBCUSINFO_LOCATION := $(TOPDIR)/$(LIBCUSINFO_LOCATION)
-endif
+LIBCUSINFO_SETTING = $(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION))
+LIBCUSINFO_OWN_CHECKOUT = $(patsubst %/src/CusInfo.cpp,%,$(wildcard $(realpath $(BR2_EXTERNAL_CUSINFO_PATH)/../..)/src/CusInfo.cpp))
+LIBCUSINFO_LOCATION = $(if $(LIBCUSINFO_SETTING),$(if $(filter /%,$(LIBCUSINFO_SETTING)),,$(TOPDIR)/)$(LIBCUSINFO_SETTING),$(LIBCUSINFO_OWN_CHECKOUT))
 
 ifneq ($(filter %.tar.gz,$(LIBCUSINFO_LOCATION)),)
 # A release tarball (scripts/release.sh), named after project()'s version;
