@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // The reads whose cost is measured, each as a loop of lCount calls, beside
 // a bare copy of the same size through a volatile function pointer (so the
 // compiler can neither inline nor specialise it) in the same kind of loop.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Google Benchmark timings of the same read loops (wall-clock figures; the
 // instruction counts from callgrind are the repeatable ones).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Runs one read loop a given number of times, for an instruction counter,
 // into a buffer at a given offset from 8-byte alignment (default 0):
 //   read_count <loop> <count> [offset]

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Sets the FP ABI of a linked MIPS object to "any" (Hard or soft float) in
 # its .MIPS.abiflags, for a compiler whose assembler has no directive for it
 # (Clang's integrated assembler; GNU as, which has one, makes objects that

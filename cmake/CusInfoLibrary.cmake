@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Builds libcusinfo.so from src/CusInfo.cpp with the values of one
 # provisioning file:
 #
@@ -28,8 +30,9 @@ endif()
 # crtn.o ask for an executable one), every binding resolved at load, and no
 # start-up files (the library runs no code at load or unload; crti/crtbegin
 # would add .init/.fini, an .init_array and their hooks). RELRO is left as
-# the toolchain gives it: on MIPS it pads the file to the 64 KiB page for a
-# few bytes of GOT.
+# the toolchain gives it: on MIPS, -z relro makes no GNU_RELRO segment for
+# the library (its writable data is the GOT, which MIPS keeps writable, and
+# .bss) and only pads the file to the 64 KiB page.
 if(NOT TARGET cusinfo_shared_object)
   add_library(cusinfo_shared_object INTERFACE)
   target_link_options(cusinfo_shared_object INTERFACE -Wl,-z,noexecstack -Wl,-z,now)
@@ -128,4 +131,8 @@ function(cusinfo_add_tool target library)
   target_compile_features(${target} PRIVATE cxx_std_11)
   target_compile_definitions(${target} PRIVATE "CUSINFO_VERSION=\"${PROJECT_VERSION}\"")
   target_link_libraries(${target} PRIVATE ${library} cusinfo_sanitizers)
+  # Hardened as the library is: a non-executable stack (Debian's mipsel start
+  # files ask for an executable one), every binding resolved at load, and
+  # its relocated read-only data made read-only after relocation (RELRO).
+  target_link_options(${target} PRIVATE -Wl,-z,noexecstack -Wl,-z,now -Wl,-z,relro)
 endfunction()

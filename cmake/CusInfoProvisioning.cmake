@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Reads a provisioning file (JSON) and writes the header that carries its
 # values into the library as numeric constants.
 #

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 /*
  * CusInfo.h - public interface of libcusinfo.so.
  *

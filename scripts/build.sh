@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Builds libcusinfo.so and the cusinfo tool for the host, then shows the
 # record the library holds. Without arguments it always uses the development
 # provisioning file, whatever an earlier run was given.

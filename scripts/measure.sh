@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Prints the read cost and the footprint of libcusinfo.so, from one run:
 # - instructions per call of each read beside a bare memcpy of the same size
 #   (through a volatile function pointer, into an aligned buffer), the ratio

@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Debian packages the build and the tests need, and a helper that installs
 # the missing ones (as root) or prints the apt-get line that would.
 # Sourced by the other scripts.
@@ -7,7 +9,7 @@ CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config googletest libgtest-dev)
 # shellcheck disable=SC2034 # used by the scripts that source this file
 CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" g++-mipsel-linux-gnu qemu-user qemu-system-mips
   cpio abigail-tools valgrind libbenchmark-dev clang lld ninja-build shellcheck ccache
-  gawk bison xz-utils python3 rsync)
+  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse)
 
 # ensure_packages PKG...: returns 0 once every package is installed.
 ensure_packages() {

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Makes the release tarball of a commit: libcusinfo-<version>.tar.gz, the
 # committed files alone (no build tree, so no key), named after the version
 # in project(), and prints the line for Buildroot's libcusinfo.hash.

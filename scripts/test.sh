@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Runs every test: installs the Debian packages it needs (as root; otherwise
 # prints the apt-get line and stops), lints the shell scripts (shellcheck -x),
 # then runs each suite as a workflow preset (configure, build,

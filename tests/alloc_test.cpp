@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // The library takes its allocator from the host. This program supplies the
 // nothrow operator new, so it can count the library's allocations and make
 // one fail.

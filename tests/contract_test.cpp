@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Every size from 0 to 255, with and without a buffer, for both getters: a
 // valid call copies and returns; any other prints exactly its two lines on
 // standard output and aborts without touching the caller's buffer.

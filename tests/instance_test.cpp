@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // The single instance: created once, returned again, cleared by any
 // destructor, replaced by a fresh one after delete; the key never changes.
 #include <CusInfo.h>

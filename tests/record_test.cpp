@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // The record and the key as a host program reads them: content, sizes 48 and
 // 49, the bytes around the copy, destinations at every alignment, and an
 // instance that a host built at an address that is not word-aligned.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Many threads at once: first calls of GetInstance() that race each other
 // yield one instance, reads give the fixture's bytes, and ThreadSanitizer
 // sees no race. The key is also read while another thread rebuilds the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // cusinfo - prints what the libcusinfo.so beside it holds.
 //
 // Options come from one table, which also prints the usage, so the help
@@ -90,7 +92,8 @@ void PrintUsage(std::FILE* pFile)
 
 const Option* FindOption(int argc, char** argv)
 {
-    const char* pcArg = argc == 1 ? "" : argv[1];
+    /* argc is 0 when a program is started with no argv at all: no arguments. */
+    const char* pcArg = argc < 2 ? "" : argv[1];
     if (argc > 2)
     {
         return nullptr;

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Clang as the cross compiler for 32-bit little-endian MIPS (MIPS32 release
 # 2), glibc, linked by lld: Debian's clang and lld with the sysroot, headers
 # and start files of Debian's mipsel cross toolchain (GCC's libstdc++ and

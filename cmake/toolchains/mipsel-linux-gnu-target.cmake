@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The target both mipsel toolchain files build for: 32-bit little-endian
 # MIPS (MIPS32 release 2) Linux with glibc, Debian's mipsel cross sysroot.
 # Target programs run under qemu-mipsel user-mode emulation, so ctest can run

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Debian's GCC cross toolchain for 32-bit little-endian MIPS (MIPS32 release
 # 2), glibc; tests under qemu-mipsel (see mipsel-linux-gnu-target.cmake).
 include("${CMAKE_CURRENT_LIST_DIR}/mipsel-linux-gnu-target.cmake")

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The ABI check of the MIPS library, included from tests/CMakeLists.txt.
 set(abi_baseline "${PROJECT_SOURCE_DIR}/abi/libcusinfo.mipsel.abi")
 find_program(ABIDIFF abidiff)

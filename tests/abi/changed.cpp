@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // A libcusinfo.so with one real ABI change, for the ABI check to catch:
 // CUSINFO_ABI_CHANGE_size gives the class another size, CUSINFO_ABI_CHANGE_export
 // adds an exported operation.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Runs abidiff (COMMAND) and passes only if it reports an ABI change.
 #   cmake -DCOMMAND=<abidiff;args...> -P expect-abi-change.cmake
 execute_process(COMMAND ${COMMAND} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Lints the BR2_EXTERNAL tree in contrib/buildroot against what Buildroot's
 # manual asks of it and against the project it builds: every CMake option the
 # package passes exists, every BR2_ symbol it uses is defined in a Config.in,

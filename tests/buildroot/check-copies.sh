@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The copies Buildroot makes of the package's source, reproduced on a
 # checkout that holds build trees where the README's commands put them
 # (build/<preset>) and one of another name: the build copy (rsync -au

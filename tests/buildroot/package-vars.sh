@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # package_vars TREE TOPDIR VARS [BR2_NAME=VALUE...]: the package's variables
 # as Buildroot would set them for that configuration (printvars.mk), with the
 # external tree at TREE and Buildroot's top directory TOPDIR; string options

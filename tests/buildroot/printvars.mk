@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Stands in for Buildroot around the package's .mk: Buildroot's qstrip, an
 # empty cmake-package, then each variable named in VARS printed as
 # NAME=value, as "make printvars" does. No Buildroot is run.

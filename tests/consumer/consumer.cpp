@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Prints the record and the key of the libcusinfo.so it was linked with, as
 // one line: the 48 record characters, whether byte 48 is zero, the key in hex.
 #include <CusInfo.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Compiled as C++98 with -pedantic -Werror: host programs of that age must be
 // able to include the public header and use every operation.
 #include <CusInfo.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // A host that opens libcusinfo.so at run time and finds the class's
 // operations by their symbol names, as a plugin loader would:
 //

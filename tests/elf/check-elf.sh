@@ -1,18 +1,75 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
-# Checks the built shared object as the dynamic loader and integrators see it.
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# Checks a built shared object, or the cusinfo tool, as the dynamic loader
+# and integrators see it.
 #   check-elf.sh READELF LIBRARY PROVISIONING_JSON [mipsel]
+#   check-elf.sh --tool READELF TOOL [mipsel]
 # PROVISIONING_JSON is the file the library was built from, for its key.
-# Collects failures on purpose (no set -e): every check reports.
+# objdump is the one beside READELF (GNU's or LLVM's, by the same naming).
+# Collects failures on purpose (no set -e): every check reports; a tool that
+# fails or is missing fails the check that runs it.
 set -u
-readelf=$1 lib=$2 provisioning=$3 target=${4:-}
+here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=../support/expect.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+. "$here/../support/expect.sh"
 # shellcheck source=../support/key.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
+. "$here/../support/key.sh"
+mode=library
+if [[ "${1:-}" == --tool ]]; then
+  mode=tool
+  shift
+  readelf=$1 lib=$2 target=${3:-}
+else
+  readelf=$1 lib=$2 provisioning=$3 target=${4:-}
+fi
+objdump="$(dirname "$readelf")/$(basename "$readelf" | sed 's/readelf/objdump/')"
+[[ "$readelf" == */* ]] || objdump=$(basename "$readelf" | sed 's/readelf/objdump/')
+# run VAR WHAT COMMAND...: sets VAR to the command's output; a command that
+# fails (or is missing) is a failed check.
+run() {
+  local -n out_var=$1
+  local what=$2
+  shift 2
+  if ! out_var=$("$@" 2>&1); then
+    fail "$what: $* failed: $(head -c 300 <<<"$out_var")"
+    return 1
+  fi
+}
 
-dynamic=$("$readelf" -d -W "$lib")
-dynsyms=$("$readelf" --dyn-syms -W "$lib")
+program_headers="" dynamic="" sections="" header="" dynsyms="" attributes="" code=""
+run program_headers "program headers" "$readelf" -l -W "$lib"
+run dynamic "dynamic section" "$readelf" -d -W "$lib"
+run sections "section headers" "$readelf" -S -W "$lib"
+
+# Both: the stack stays non-executable whatever the toolchain's start-up
+# files ask for, and every binding is resolved at load.
+expect "stack not executable" "RW" "$(awk '$1 == "GNU_STACK" {print $7}' <<<"$program_headers")"
+expect "bindings resolved at load (BIND_NOW)" "BIND_NOW" \
+  "$(sed -n 's/.*(FLAGS) *\(.*\)$/\1/p' <<<"$dynamic" | grep -o BIND_NOW)"
+
+if [[ "$target" == mipsel ]]; then
+  run header "ELF header" "$readelf" -h "$lib"
+  expect "class" "ELF32" "$(awk -F: '/Class:/ {gsub(/ /, "", $2); print $2}' <<<"$header")"
+  expect "byte order" "little endian" "$(sed -n 's/.*Data: *[^,]*, *\(.*\)$/\1/p' <<<"$header")"
+  expect "machine" "MIPS R3000" "$(sed -n 's/.*Machine: *//p' <<<"$header")"
+  flags=$(sed -n 's/.*Flags: *//p' <<<"$header")
+  want_flags="mips32r2 pic"
+  [[ "$mode" == library ]] || want_flags=mips32r2
+  for flag in $want_flags; do
+    expect "flag $flag" "$flag" "$(tr -d ' ' <<<"$flags" | tr ',' '\n' | grep -x "$flag")"
+  done
+fi
+
+if [[ "$mode" == tool ]]; then
+  # The tool's relocated read-only data is read-only after relocation; the
+  # linker makes the segment on every target here.
+  expect "RELRO" "GNU_RELRO" "$(awk '$1 == "GNU_RELRO" {print $1}' <<<"$program_headers")"
+  finish
+fi
+
+run dynsyms "dynamic symbols" "$readelf" --dyn-syms -W "$lib"
 
 expect "soname" "libcusinfo.so" "$(sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p' <<<"$dynamic")"
 expect "needed libraries" "libc.so.6 libgcc_s.so.1" \
@@ -20,11 +77,10 @@ expect "needed libraries" "libc.so.6 libgcc_s.so.1" \
 expect "no text relocations" "" "$(grep -o TEXTREL <<<"$dynamic" | sort -u)"
 
 # Global and weak symbols the library defines: the class and nothing else,
-# under plain names (no symbol versions).
-exports="_ZN7CusInfo10GetHashKeyEPhh _ZN7CusInfo11GetInstanceEv _ZN7CusInfo11m_pInstanceE
-_ZN7CusInfo15GetCustomerInfoEPhh _ZN7CusInfo16initCustomerInfoEv _ZN7CusInfoC1Ev _ZN7CusInfoC2Ev
-_ZN7CusInfoD1Ev _ZN7CusInfoD2Ev"
-expect "exported symbols" "$(xargs -n1 <<<"$exports" | sort | xargs)" \
+# under plain names (no symbol versions), as its Debian symbols file lists
+# them (dpkg-shlibdeps reads that file for packages built against it).
+exports=$(sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$here/../../cmake/deb/symbols")
+expect "exported symbols, as the symbols file lists them" "$(xargs -n1 <<<"$exports" | sort | xargs)" \
   "$(awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" {print $8}' <<<"$dynsyms" | sort | xargs)"
 
 # What it imports: output, copying, abort, the host's nothrow new/delete, and
@@ -41,18 +97,13 @@ expect "imported symbols within the allowed list" "" "$unexpected"
 
 # Built without exceptions, but with unwind tables, for debuggers and
 # backtraces through the library.
-expect "unwind tables" ".eh_frame" "$("$readelf" -S -W "$lib" | grep -oE '\.eh_frame\b' | head -n 1)"
+expect "unwind tables" ".eh_frame" "$(grep -oE '\.eh_frame\b' <<<"$sections" | head -n 1)"
 
 expect "no load-time or unload-time code" "" \
   "$(grep -oE '\((INIT|FINI|INIT_ARRAY|FINI_ARRAY|PREINIT_ARRAY)\)' <<<"$dynamic" | sort -u | xargs)"
 expect "no load-time or unload-time sections" "" \
-  "$("$readelf" -S -W "$lib" | grep -oE '\.(init|fini|init_array|fini_array|ctors|dtors) ' | sort -u | xargs)"
+  "$(grep -oE '\.(init|fini|init_array|fini_array|ctors|dtors) ' <<<"$sections" | sort -u | xargs)"
 
-# The stack stays non-executable whatever the toolchain's start-up files ask
-# for, and every binding is resolved when the library is loaded.
-expect "stack not executable" "RW" "$("$readelf" -l -W "$lib" | awk '$1 == "GNU_STACK" {print $7}')"
-expect "bindings resolved at load (BIND_NOW)" "BIND_NOW" \
-  "$(sed -n 's/.*(FLAGS) *\(.*\)$/\1/p' <<<"$dynamic" | grep -o BIND_NOW)"
 
 # The key's 16 bytes are in the file once, in a segment that is not
 # writable (R, or R E where the linker puts read-only data with the code).
@@ -66,33 +117,26 @@ if [[ -n "$offsets" ]]; then
     if ((${offsets%%$'\n'*} >= offset && ${offsets%%$'\n'*} < offset + filesize)); then
       key_segment=$(tr -d ' ' <<<"${rest% *}")
     fi
-  done < <("$readelf" -l -W "$lib")
+  done <<<"$program_headers"
 fi
 expect "the key's segment is mapped read-only" "not writable" \
   "$([[ "$key_segment" =~ ^R(E)?$ ]] && echo "not writable" || echo "flags [$key_segment]")"
 
 if [[ "$target" == mipsel ]]; then
-  header=$("$readelf" -h "$lib")
-  expect "class" "ELF32" "$(awk -F: '/Class:/ {gsub(/ /, "", $2); print $2}' <<<"$header")"
-  expect "byte order" "little endian" "$(sed -n 's/.*Data: *[^,]*, *\(.*\)$/\1/p' <<<"$header")"
-  expect "machine" "MIPS R3000" "$(sed -n 's/.*Machine: *//p' <<<"$header")"
-  flags=$(sed -n 's/.*Flags: *//p' <<<"$header")
-  for flag in mips32r2 pic; do
-    expect "flag $flag" "$flag" "$(tr -d ' ' <<<"$flags" | tr ',' '\n' | grep -x "$flag")"
-  done
   expect "no .pdr section (per-function records nothing on Linux reads)" "" \
-    "$("$readelf" -S -W "$lib" | grep -oE '\.pdr\b' | head -n 1)"
+    "$(grep -oE '\.pdr\b' <<<"$sections" | head -n 1)"
   # Any float ABI, in .MIPS.abiflags and in the attributes if there are any,
   # held by the code: no FPU instruction or register anywhere in it (a
   # libgcc.a member or start file linked in would bring them back).
-  attributes=$("$readelf" -A "$lib")
+  run attributes "attributes" "$readelf" -A "$lib"
   expect "FP ABI" "Hard or soft float" "$(sed -n 's/^FP ABI: *//p' <<<"$attributes")"
   expect "FP ABI attribute, if any" "" \
     "$(grep 'Tag_GNU_MIPS_ABI_FP' <<<"$attributes" | grep -v 'Hard or soft float')"
   # shellcheck disable=SC2016 # $f is an FPU register's name, not a variable
   fpu='\$f[0-9]+|\s(mfc1|mtc1|mfhc1|mthc1|cfc1|ctc1|lwc1|swc1|ldc1|sdc1|[ls][dwu]xc1|bc1[ft]l?)\s|\s[a-z0-9.]+\.(s|d|ps|w|l)\s'
-  expect "no FPU instruction or register in the code" "" \
-    "$("${readelf%readelf}objdump" -d "$lib" | grep -E "$fpu" | head -n 3)"
+  if run code "disassembly" "$objdump" -d "$lib"; then
+    expect "no FPU instruction or register in the code" "" "$(grep -E "$fpu" <<<"$code" | head -n 3)"
+  fi
 fi
 
 finish

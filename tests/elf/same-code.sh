@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Two libraries built from different provisioning files: one code for every
 # product. Their machine code is byte for byte the same, every section has
 # the same address and size, and their read-only data differ.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The reads copy whole words through general registers on every target, so
 # the host's checkers (valgrind, the sanitizers) see the path the device
 # runs: no vector register in GetCustomerInfo or GetHashKey, their cold

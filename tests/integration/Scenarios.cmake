@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The integrator's scenarios, one ctest test each, included from
 # tests/CMakeLists.txt. integrator_stage builds and stages the tree that the
 # consumers use (a ctest fixture); the others build on their own.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The integrator's path, one scenario per run (tests/integration/Scenarios.cmake
 # registers each as a ctest test):
 #
@@ -20,7 +22,8 @@
 #   in_source_refused     cmake -S . -B . stops and leaves git status clean
 #   buildroot             a cross build with a toolchain file as Buildroot
 #                         writes one, Ninja, no build type, -Os -pipe
-#   packages              cpack -G "TGZ;DEB": one package per component
+#   packages              cpack -G "TGZ;DEB": one package per component, each
+#                         lintian-clean, stripped, with honest Depends
 #   subproject            a parent project takes the library in with
 #                         FetchContent (tests/subproject)
 #
@@ -76,6 +79,15 @@ elf_facts() {
   [[ "${TARGET_TRIPLE:-}" != mipsel-* ]] || target=(mipsel)
   local report
   report=$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$1" "$here/product.json" "${target[@]}")
+  [[ "$report" == *$'\n0 failed' ]] || echo "$report" >&2
+  echo "${report##*$'\n'}"
+}
+# tool_facts TOOL: the ELF test's verdict on a built or installed tool.
+tool_facts() {
+  local target=()
+  [[ "${TARGET_TRIPLE:-}" != mipsel-* ]] || target=(mipsel)
+  local report
+  report=$(bash "$SRC/tests/elf/check-elf.sh" --tool "$READELF" "$1" "${target[@]}")
   [[ "$report" == *$'\n0 failed' ]] || echo "$report" >&2
   echo "${report##*$'\n'}"
 }
@@ -143,7 +155,7 @@ scenario_stage() {
   expect "staged files" "$(printf '%s\n' usr/bin/cusinfo usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
     "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-relwithdebinfo.cmake" \
     "$libdir/cmake/CusInfo/CusInfoTargets.cmake" "$libdir/libcusinfo.so" "$libdir/pkgconfig/cusinfo.pc" \
-    usr/share/man/man1/cusinfo.1 | sort | xargs)" "$(files "$here/root")"
+    usr/share/man/man1/cusinfo.1.gz | sort | xargs)" "$(files "$here/root")"
   expect "stripped: no symbol table or debug info" "" \
     "$("$READELF" -S -W "$here/root/$libdir/libcusinfo.so" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
   expect "installed library: ELF facts" "0 failed" "$(elf_facts "$here/root/$libdir/libcusinfo.so")"
@@ -189,7 +201,7 @@ scenario_components() {
   libdir=$(stage_libdir "$here/Runtime")
   expect "Runtime component: the library alone" "$libdir/libcusinfo.so" "$(files "$here/Runtime")"
   expect "Release library: ELF facts" "0 failed" "$(elf_facts "$here/Runtime/$libdir/libcusinfo.so")"
-  expect "Tool component: the tool and its manual page" "usr/bin/cusinfo usr/share/man/man1/cusinfo.1" \
+  expect "Tool component: the tool and its manual page" "usr/bin/cusinfo usr/share/man/man1/cusinfo.1.gz" \
     "$(files "$here/Tool")"
   expect "Development component" "$(printf '%s\n' usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
     "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-release.cmake" \
@@ -344,9 +356,13 @@ TOOLCHAIN
   consume "$here/staging" usr/lib consumer-pc pkg-config "" "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake"
 }
 
-# Packages per component: cpack -G "TGZ;DEB" in a build tree.
+# Packages per component: cpack -G "TGZ;DEB" in a build tree, with the
+# multiarch library folder that Debian packages use.
 scenario_packages() {
-  build "$here/build" "${toolchain_args[@]}" -DCMAKE_INSTALL_PREFIX=/usr
+  local multiarch=()
+  [[ -z "${TARGET_TRIPLE:-}" ]] || multiarch=("-DCMAKE_INSTALL_LIBDIR=lib/$TARGET_TRIPLE")
+  build "$here/build" "${toolchain_args[@]}" -DCMAKE_INSTALL_PREFIX=/usr "${multiarch[@]}" \
+    "-DCPACK_PACKAGE_CONTACT=Integration Test <integrator@example.com>"
   quietly "$here/cpack.log" bash -c "cd '$here/build' && cpack -G 'TGZ;DEB'"
   local packages="$here/build/packages" deb
   expect "one package per component, both generators" \
@@ -354,24 +370,56 @@ scenario_packages() {
     "$(find "$packages" -maxdepth 1 -type f -printf '%f\n' |
       sed -E 's/_[^_]+_[^_]+\.deb$//; s/-[0-9.]+-Linux-/-/; s/\.tar\.gz$//' | LC_ALL=C sort | xargs)"
   deb=$(find "$packages" -name 'libcusinfo_*.deb')
-  expect "libcusinfo holds the library and its licence alone" "copyright libcusinfo.so" \
+  expect "libcusinfo: the library, its licence, changelog and lintian overrides" \
+    "changelog.gz copyright libcusinfo libcusinfo.so" \
     "$(dpkg-deb -c "$deb" | awk '$6 !~ /\/$/ {print $6}' | xargs -n1 basename | LC_ALL=C sort | xargs)"
-  local package
+  local package file
   for package in libcusinfo libcusinfo-dev cusinfo; do
+    file=$(find "$packages" -name "${package}_*.deb")
+    rm -rf "$here/unpacked/$package" && mkdir -p "$here/unpacked/$package"
+    dpkg-deb -x "$file" "$here/unpacked/$package"
     expect "$package: the project's licence as its copyright file" yes \
-      "$(dpkg-deb --fsys-tarfile "$(find "$packages" -name "${package}_*.deb")" |
-        tar -xO "./usr/share/doc/$package/copyright" | cmp -s - "$SRC/LICENSE" && echo yes || echo no)"
+      "$(cmp -s "$here/unpacked/$package/usr/share/doc/$package/copyright" "$SRC/LICENSE" && echo yes || echo no)"
+    expect "$package: lintian finds no error or warning" "" \
+      "$(lintian --tag-display-limit 0 "$file" 2>&1 | grep -E '^[EW]: ' || true)"
+    local elf glibc needed highest=""
+    while IFS= read -r elf; do
+      expect "$package: ${elf#"$here/unpacked/$package/"} stripped" "" \
+        "$("$READELF" -S -W "$elf" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
+      for needed in $("$READELF" -V -W "$elf" | grep -oE 'Name: GLIBC_[0-9.]+' | sed 's/.*GLIBC_//'); do
+        if [[ -z "$highest" ]] || dpkg --compare-versions "$needed" gt "$highest"; then highest=$needed; fi
+      done
+    done < <(find "$here/unpacked/$package" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' sh {} \; -print)
+    glibc=$(dpkg-deb -f "$file" Depends | tr ',' '\n' | sed -n 's/^ *libc6 (>= \(.*\))$/\1/p')
+    if [[ -z "$highest" ]]; then
+      pass "$package: no binary that needs glibc"
+    elif [[ -n "$glibc" ]] && dpkg --compare-versions "$glibc" ge "$highest"; then
+      pass "$package: Depends libc6 (>= $glibc) covers GLIBC_$highest"
+    else
+      fail "$package: Depends [$(dpkg-deb -f "$file" Depends)] does not cover GLIBC_$highest"
+    fi
   done
   expect "libcusinfo depends on the C++ runtime" libstdc++6 \
     "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}' | grep -x 'libstdc++6')"
   expect "libcusinfo: the project's version" "1.0.0" "$(dpkg-deb -f "$deb" Version)"
+  expect "libcusinfo: an ldconfig trigger, its symbols" "activate-noawait ldconfig|libcusinfo.so libcusinfo #MINVER#" \
+    "$(dpkg-deb -I "$deb" triggers)|$(dpkg-deb -I "$deb" symbols | head -n 1)"
   expect "libcusinfo-dev: header, pkg-config file, CMake package" "CusInfo.h CusInfoConfig.cmake cusinfo.pc" \
     "$(dpkg-deb -c "$(find "$packages" -name 'libcusinfo-dev_*.deb')" | awk '{print $6}' |
       grep -oE 'CusInfo\.h$|cusinfo\.pc$|CusInfoConfig\.cmake$' | LC_ALL=C sort | xargs)"
   expect "cusinfo: the tool" "./usr/bin/cusinfo" \
     "$(dpkg-deb -c "$(find "$packages" -name 'cusinfo_*.deb')" | awk '{print $6}' | grep 'bin/.')"
+  expect "cusinfo: the tool's ELF facts" "0 failed" "$(tool_facts "$here/unpacked/cusinfo/usr/bin/cusinfo")"
   expect "the library's tarball: the library alone" "libcusinfo.so" \
     "$(tar -tzf "$(find "$packages" -name 'libcusinfo-*-Runtime.tar.gz')" | grep -v '/$' | xargs -n1 basename | xargs)"
+
+  # Without a maintainer, cpack says what to set.
+  quietly "$here/build.log" cmake "$here/build" -UCPACK_PACKAGE_CONTACT
+  if (cd "$here/build" && cpack -G DEB) >"$here/no-contact.log" 2>&1; then
+    fail "packages made without a maintainer"
+  else
+    expect "no maintainer: cpack names the setting" 1 "$(grep -c 'DCPACK_PACKAGE_CONTACT=' "$here/no-contact.log")"
+  fi
 }
 
 # A parent project takes the library in with FetchContent.

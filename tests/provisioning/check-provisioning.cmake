@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Feeds the provisioning reader good and bad files and checks each verdict.
 #   cmake -DREADER=<CusInfoProvisioning.cmake> -DWORK_DIR=<dir> -DGOOD=<json;...> -P check-provisioning.cmake
 # Every rejection must stop with a message naming the file and the member,

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 """Differential test of the provisioning reader.
 
 Generates provisioning files (valid ones, byte and token mutations, escapes

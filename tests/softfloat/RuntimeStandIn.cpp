@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Stand-ins for the pieces of the C++ runtime that libcusinfo.so takes from
 // its host: the nothrow operator new and delete and std::nothrow. A
 // soft-float device brings its own soft-float libstdc++; Debian's is

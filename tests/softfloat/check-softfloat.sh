@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # The library in a soft-float process: a soft-float glibc (built once into
 # CACHE_DIR by softfloat-sysroot.sh), a soft-float host that opens LIBRARY
 # under qemu-mipsel, reads the record and the key, and breaks a contract;

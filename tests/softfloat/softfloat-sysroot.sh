@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Builds a soft-float mipsel glibc sysroot from Debian's glibc source package
 # with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once
 # per glibc source version and compiler version, into CACHE_DIR, and prints

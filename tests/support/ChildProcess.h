@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // Runs a call in a child process and reports how the child ended and what it
 // wrote on standard output: the library's contract checks print there and abort.
 #ifndef CUSINFO_TESTS_CHILD_PROCESS_H

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // What the library built from tests/provisioning/fixture.json must hand out.
 // The file is chosen to expose faults: lower-case hex that must come out upper
 // case, a leading zero, the value 0, the integer form, blanks, quotes,

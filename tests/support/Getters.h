@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // The two getters as one table, with what a valid call copies from the
 // fixture library and the exact lines of each broken contract, so every test
 // that calls "a getter" walks the same cases.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The libcusinfo developers
+// SPDX-License-Identifier: MIT
 // A host whose abort() returns, as one was seen to: while g_bAbortReturns is
 // set, abort() writes "abort returned" and returns; otherwise it ends the
 // process as abort does. Kept apart from the C library's declaration of

@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Checks for the test scripts: each prints "ok:" or "FAIL:" and counts the
 # failures; finish reports them and sets the exit code. Sourced.
 failures=0

@@ -1,4 +1,6 @@
 # shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Finding a key's bytes in binary files, where grep's lines do not reach (a
 # key may hold a newline byte). Sourced.
 

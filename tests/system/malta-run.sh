@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Runs one target program inside a booted MIPS Malta system (qemu-system-mipsel,
 # Debian's Malta kernel, busybox), once on each CPU model, and passes on its
 # standard output, standard error and exit code as if it had run here.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
 # Checks the cusinfo tool's options against the fixture library it is linked
 # with (never the product library: no product key reaches the build tree),
 # and that the record's identifiers are those of the fixture's file, in

@@ -4,6 +4,9 @@
 #
 ################################################################################
 
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+
 # Where the source comes from (BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION): a
 # release tarball for products, a checkout for development; empty: the
 # checkout this external tree lies in, if it lies in one. A relative path is
