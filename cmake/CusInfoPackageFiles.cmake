@@ -6,7 +6,7 @@
 # file lists before this script runs.
 #   usr/share/doc/<package>/copyright     the project's licence
 #   usr/share/doc/<package>/changelog.gz  this version's entry of CHANGELOG.md
-#   usr/share/lintian/overrides/libcusinfo  the tags that are so by design
+#   usr/share/lintian/overrides/<package>  the tags that are so by design
 # and, for a cross build, Depends on the glibc version the binaries need.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
@@ -94,3 +94,13 @@ if(CPACK_CUSINFO_PROCESSOR MATCHES "^mips")
 endif()
 file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/Runtime${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/libcusinfo"
   "${overrides}")
+# A tool linked at a fixed address (the Clang toolchain file's -no-pie) says so.
+set(tool "${CPACK_TEMPORARY_DIRECTORY}/Tool${CPACK_PACKAGING_INSTALL_PREFIX}/bin/cusinfo")
+if(EXISTS "${tool}")
+  find_program(readelf NAMES readelf REQUIRED)
+  execute_process(COMMAND "${readelf}" -h "${tool}" OUTPUT_VARIABLE elf_header COMMAND_ERROR_IS_FATAL ANY)
+  if(elf_header MATCHES "Type: +EXEC ")
+    file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/Tool${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/cusinfo"
+      "# Linked as a fixed-address program: lld cannot link a MIPS PIE that has unwind tables.\ncusinfo: hardening-no-pie\n")
+  endif()
+endif()
