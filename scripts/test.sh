@@ -9,7 +9,7 @@
 # suite in a booted MIPS Malta system,
 # and the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
 # suites.
-#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan tsan)
+#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
@@ -22,7 +22,7 @@ shellcheck -x "${scripts[@]}"
 echo "=== shellcheck: ${#scripts[@]} scripts clean"
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL

@@ -24,7 +24,7 @@ shift 3
 key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 rm -rf "$work" && mkdir -p "$work/checkout"
 product="$work/product.json"
-sed "s/\"hash_key\": *\"[0-9a-fA-F]*\"/\"hash_key\": \"$key\"/" "$fixture" >"$product"
+sed "s/\"hash_key\" *: *\"[^\"]*\"/\"hash_key\": \"$key\"/" "$fixture" >"$product"
 expect "the product's key" "$key" "$(key_of "$product")"
 # Buildroot's RSYNC_VCS_EXCLUSIONS.
 vcs=(--exclude .svn --exclude .git --exclude .hg --exclude .bzr --exclude CVS)

@@ -26,22 +26,10 @@ else
 fi
 objdump="$(dirname "$readelf")/$(basename "$readelf" | sed 's/readelf/objdump/')"
 [[ "$readelf" == */* ]] || objdump=$(basename "$readelf" | sed 's/readelf/objdump/')
-# run VAR WHAT COMMAND...: sets VAR to the command's output; a command that
-# fails (or is missing) is a failed check.
-run() {
-  local -n out_var=$1
-  local what=$2
-  shift 2
-  if ! out_var=$("$@" 2>&1); then
-    fail "$what: $* failed: $(head -c 300 <<<"$out_var")"
-    return 1
-  fi
-}
-
 program_headers="" dynamic="" sections="" header="" dynsyms="" attributes="" code=""
-run program_headers "program headers" "$readelf" -l -W "$lib"
-run dynamic "dynamic section" "$readelf" -d -W "$lib"
-run sections "section headers" "$readelf" -S -W "$lib"
+capture program_headers "program headers" "$readelf" -l -W "$lib"
+capture dynamic "dynamic section" "$readelf" -d -W "$lib"
+capture sections "section headers" "$readelf" -S -W "$lib"
 
 # Both: the stack stays non-executable whatever the toolchain's start-up
 # files ask for, and every binding is resolved at load.
@@ -50,7 +38,7 @@ expect "bindings resolved at load (BIND_NOW)" "BIND_NOW" \
   "$(sed -n 's/.*(FLAGS) *\(.*\)$/\1/p' <<<"$dynamic" | grep -o BIND_NOW)"
 
 if [[ "$target" == mipsel ]]; then
-  run header "ELF header" "$readelf" -h "$lib"
+  capture header "ELF header" "$readelf" -h "$lib"
   expect "class" "ELF32" "$(awk -F: '/Class:/ {gsub(/ /, "", $2); print $2}' <<<"$header")"
   expect "byte order" "little endian" "$(sed -n 's/.*Data: *[^,]*, *\(.*\)$/\1/p' <<<"$header")"
   expect "machine" "MIPS R3000" "$(sed -n 's/.*Machine: *//p' <<<"$header")"
@@ -69,7 +57,7 @@ if [[ "$mode" == tool ]]; then
   finish
 fi
 
-run dynsyms "dynamic symbols" "$readelf" --dyn-syms -W "$lib"
+capture dynsyms "dynamic symbols" "$readelf" --dyn-syms -W "$lib"
 
 expect "soname" "libcusinfo.so" "$(sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p' <<<"$dynamic")"
 expect "needed libraries" "libc.so.6 libgcc_s.so.1" \
@@ -107,8 +95,9 @@ expect "no load-time or unload-time sections" "" \
 
 # The key's 16 bytes are in the file once, in a segment that is not
 # writable (R, or R E where the linker puts read-only data with the code).
-key=$(key_of "$provisioning")
-offsets=$(key_offsets "$lib" "$key")
+key=$(key_of "$provisioning") || fail "no key read from $provisioning"
+offsets=""
+capture offsets "the key's offsets" key_offsets "$lib" "$key"
 expect "the key's bytes, once" 1 "$(grep -c . <<<"$offsets")"
 key_segment="none"
 if [[ -n "$offsets" ]]; then
@@ -128,13 +117,13 @@ if [[ "$target" == mipsel ]]; then
   # Any float ABI, in .MIPS.abiflags and in the attributes if there are any,
   # held by the code: no FPU instruction or register anywhere in it (a
   # libgcc.a member or start file linked in would bring them back).
-  run attributes "attributes" "$readelf" -A "$lib"
+  capture attributes "attributes" "$readelf" -A "$lib"
   expect "FP ABI" "Hard or soft float" "$(sed -n 's/^FP ABI: *//p' <<<"$attributes")"
   expect "FP ABI attribute, if any" "" \
     "$(grep 'Tag_GNU_MIPS_ABI_FP' <<<"$attributes" | grep -v 'Hard or soft float')"
   # shellcheck disable=SC2016 # $f is an FPU register's name, not a variable
   fpu='\$f[0-9]+|\s(mfc1|mtc1|mfhc1|mthc1|cfc1|ctc1|lwc1|swc1|ldc1|sdc1|[ls][dwu]xc1|bc1[ft]l?)\s|\s[a-z0-9.]+\.(s|d|ps|w|l)\s'
-  if run code "disassembly" "$objdump" -d "$lib"; then
+  if capture code "disassembly" "$objdump" -d "$lib"; then
     expect "no FPU instruction or register in the code" "" "$(grep -E "$fpu" <<<"$code" | head -n 3)"
   fi
 fi

@@ -50,7 +50,7 @@ run_target() { "${emulator[@]}" "$@"; }
 
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
 [[ -z "$TOOLCHAIN" ]] || toolchain_args=("-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN")
-key=$(key_of "$FIXTURE")
+key=$(key_of "$FIXTURE") || { echo "integrator.sh: no key read from $FIXTURE" >&2; exit 1; }
 # The fixture's record, as the behaviour tests know it (tests/support/Fixture.h).
 record=$(sed -n 's/.*kFixtureRecord\[CUSIF_INFO_SIZE\] = "\(.*\)";$/\1/p' "$SRC/tests/support/Fixture.h" |
   sed 's/\\"/"/g; s/\\\\/\\/g')
@@ -98,7 +98,7 @@ build() {
   mkdir -p "$(dirname "$dir")"
   quietly "$dir.log" cmake -S "$SRC" -B "$dir" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$here/product.json" "$@"
   quietly "$dir.log" cmake --build "$dir" --parallel
-  expect "no key in the output of $dir" "" "$(grep -io "$key" "$dir.log" || true)"
+  absent "no key in the output of $dir" -io "$key" "$dir.log"
   expect "generated header owner-only in $dir" "700 600" \
     "$(stat -c %a "$dir/cusinfo-provisioning" "$dir/cusinfo-provisioning/CusInfoProvisioning.h" | xargs)"
   expect "source tree unchanged by $dir" "$status_before" "$(git_status)"
@@ -140,7 +140,7 @@ scenario_stage() {
   objcopy_cmd=$(cmake -N -LA "$here/a" 2>/dev/null | sed -n 's/^CMAKE_OBJCOPY:[A-Z]*=//p')
   "$objcopy_cmd" --only-keep-debug "$here/a/libcusinfo.so" "$here/libcusinfo.debug"
   expect "split debug file: no key bytes" "" "$(key_offsets "$here/libcusinfo.debug" "$key")"
-  expect "split debug file: no key digits" "" "$(grep -aio "$key" "$here/libcusinfo.debug" || true)"
+  absent "split debug file: no key digits" -aio "$key" "$here/libcusinfo.debug"
   expect "library: holds the key bytes" 1 "$(key_offsets "$here/a/libcusinfo.so" "$key" | grep -c .)"
 
   DESTDIR="$here/root" cmake --install "$here/a" --strip >/dev/null
@@ -156,8 +156,10 @@ scenario_stage() {
     "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-relwithdebinfo.cmake" \
     "$libdir/cmake/CusInfo/CusInfoTargets.cmake" "$libdir/libcusinfo.so" "$libdir/pkgconfig/cusinfo.pc" \
     usr/share/man/man1/cusinfo.1.gz | sort | xargs)" "$(files "$here/root")"
-  expect "stripped: no symbol table or debug info" "" \
-    "$("$READELF" -S -W "$here/root/$libdir/libcusinfo.so" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
+  local sections=""
+  capture sections "staged library's sections" "$READELF" -S -W "$here/root/$libdir/libcusinfo.so" &&
+    expect "stripped: no symbol table or debug info" "" \
+      "$(grep -oE '\.(symtab|debug_[a-z]+)' <<<"$sections" | sort -u | xargs)"
   expect "installed library: ELF facts" "0 failed" "$(elf_facts "$here/root/$libdir/libcusinfo.so")"
   expect "staged cusinfo --raw" "$(printf '%s\0' "$record" | od -An -tx1)" \
     "$(LD_LIBRARY_PATH="$here/root/$libdir" run_target "$here/root/usr/bin/cusinfo" --raw | od -An -tx1)"
@@ -241,7 +243,7 @@ scenario_components() {
 scenario_reprovision() {
   build "$here/build" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel
   expect "MinSizeRel library: ELF facts" "0 failed" "$(elf_facts "$here/build/libcusinfo.so")"
-  sed -i 's/"field5": *"[^"]*"/"field5": "EDITED 5"/' "$here/product.json"
+  sed -i 's/"field5" *: *"[^"]*"/"field5": "EDITED 5"/' "$here/product.json"
   quietly "$here/rebuild.log" cmake --build "$here/build"
   expect "record after editing field5" "EDITED 5" "$(run_target "$here/build/tools/cusinfo" --raw | cut -c17-24)"
 }
@@ -380,13 +382,16 @@ scenario_packages() {
     dpkg-deb -x "$file" "$here/unpacked/$package"
     expect "$package: the project's licence as its copyright file" yes \
       "$(cmp -s "$here/unpacked/$package/usr/share/doc/$package/copyright" "$SRC/LICENSE" && echo yes || echo no)"
-    expect "$package: lintian finds no error or warning" "" \
-      "$(lintian --tag-display-limit 0 "$file" 2>&1 | grep -E '^[EW]: ' || true)"
+    local report="" sections="" versions=""
+    capture report "$package: lintian" lintian --tag-display-limit 0 "$file" &&
+      expect "$package: lintian finds no error or warning" "" "$(grep -E '^[EW]: ' <<<"$report" || true)"
     local elf glibc needed highest=""
     while IFS= read -r elf; do
-      expect "$package: ${elf#"$here/unpacked/$package/"} stripped" "" \
-        "$("$READELF" -S -W "$elf" | grep -oE '\.(symtab|debug_[a-z]+)' | sort -u | xargs)"
-      for needed in $("$READELF" -V -W "$elf" | grep -oE 'Name: GLIBC_[0-9.]+' | sed 's/.*GLIBC_//'); do
+      capture sections "$package: sections of $elf" "$READELF" -S -W "$elf" &&
+        expect "$package: ${elf#"$here/unpacked/$package/"} stripped" "" \
+          "$(grep -oE '\.(symtab|debug_[a-z]+)' <<<"$sections" | sort -u | xargs)"
+      capture versions "$package: symbol versions of $elf" "$READELF" -V -W "$elf"
+      for needed in $(grep -oE 'Name: GLIBC_[0-9.]+' <<<"$versions" | sed 's/.*GLIBC_//'); do
         if [[ -z "$highest" ]] || dpkg --compare-versions "$needed" gt "$highest"; then highest=$needed; fi
       done
     done < <(find "$here/unpacked/$package" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' sh {} \; -print)

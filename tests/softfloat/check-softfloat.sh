@@ -20,6 +20,9 @@ pass "soft-float sysroot: $(cat "$sysroot/.ready")"
 rm -rf "$work" && mkdir -p "$work/lib"
 
 # fp_abi FILE: the FP ABI that readelf -A gives for FILE.
+# An FPU-less MIPS32r2 CPU, as most devices have: soft-float code needs none.
+qemu=(qemu-mipsel -cpu 24Kc -L "$sysroot")
+
 fp_abi() { "$target-readelf" -A "$1" | sed -n 's/^FP ABI: *//p'; }
 
 # The host: soft-float start files and C library (-B, the sysroot's headers
@@ -46,7 +49,7 @@ expect "the library takes any float ABI" "Hard or soft float" "$(fp_abi "$lib")"
 # run_host [MODE]: the host on the library in the soft-float process; its
 # output in $work/out, the loader's in $work/err, its exit status in $code.
 run_host() {
-  qemu-mipsel -L "$sysroot" -E "LD_LIBRARY_PATH=$work/lib" "$work/host" "$lib" "$@" >"$work/out" 2>"$work/err"
+  "${qemu[@]}" -E "LD_LIBRARY_PATH=$work/lib" "$work/host" "$lib" "$@" >"$work/out" 2>"$work/err"
   code=$?
 }
 run_host
@@ -61,7 +64,7 @@ ASSERT FAIL: ./src/CusInfo.cpp bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8) 122
 hard="$work/lib-hard"
 mkdir -p "$hard" && cp -L "/usr/$target/lib/libgcc_s.so.1" "$hard/libgcc_s-hard.so"
 expect "Debian's libgcc_s is hard-float (FPXX)" "Hard float (32-bit CPU, Any FPU)" "$(fp_abi "$hard/libgcc_s-hard.so")"
-qemu-mipsel -L "$sysroot" -E LD_DEBUG=libs "$work/host" "$hard/libgcc_s-hard.so" refused >"$work/out" 2>"$work/err"
+"${qemu[@]}" -E LD_DEBUG=libs "$work/host" "$hard/libgcc_s-hard.so" refused >"$work/out" 2>"$work/err"
 code=$?
 expect "soft-float host: a hard-float object is refused" 0 "$code"
 expect "the loader's reason: the float ABI" 1 "$(grep -c 'uses Hard float (32-bit CPU, Any FPU), already loaded Soft float' "$work/err")"

@@ -12,7 +12,8 @@
 # sysroot's runtime libraries, the program and the libraries it needs, at the
 # same absolute paths as here. A missing result, a kernel panic or no power-off
 # within CUSINFO_MALTA_TIMEOUT seconds fails, with the console's last lines.
-# CUSINFO_MALTA_CPUS lists the CPU models (default: 74Kf 24Kf); CUSINFO_*
+# CUSINFO_MALTA_CPUS lists the CPU models (default: 74Kf 24Kf 24Kc, the last with
+# no FPU, as most MIPS32r2 devices: the kernel emulates it); CUSINFO_*
 # variables are passed into the system.
 set -euo pipefail
 
@@ -29,7 +30,7 @@ done
   echo "usage: malta-run.sh --cache DIR --sysroot DIR PROGRAM [ARG...]" >&2
   exit 2
 }
-read -r -a cpus <<<"${CUSINFO_MALTA_CPUS:-74Kf 24Kf}"
+read -r -a cpus <<<"${CUSINFO_MALTA_CPUS:-74Kf 24Kf 24Kc}"
 timeout_s=${CUSINFO_MALTA_TIMEOUT:-300}
 readelf=${CUSINFO_READELF:-mipsel-linux-gnu-readelf}
 

@@ -24,7 +24,8 @@ run() {
   code=$?
   grep -v '^qemu:' "$work/err.all" >"$work/err"
 }
-key=$(key_of "$fixture")
+key=$(key_of "$fixture") || { fail "no key read from $fixture"; finish; }
+header=$(provisioned "$fixture")
 
 run --raw
 cp "$work/out" "$work/raw"
@@ -34,15 +35,8 @@ expect "--raw ends in the zero byte" 00 "$(tail -c 1 "$work/raw" | od -An -tx1 |
 slice() { head -c "$(($1 + $2))" "$work/raw" | tail -c "$2"; }
 # id N: identifier N of the fixture file (a string of hex digits, or a
 # decimal integer) as the record must show it.
-id() {
-  local value
-  value=$(sed -n "s/.*\"id$1\": *\(\"[^\"]*\"\|[0-9]*\).*/\1/p" "$fixture")
-  if [[ "$value" == \"*\" ]]; then
-    value=${value//\"/}
-    value="0x${value#0[xX]}"
-  fi
-  printf '%04X' "$((value))"
-}
+# An identifier as the reader takes it from the file, in upper-case hex.
+id() { printf '%04X' "$(sed -n "s/^#define CUSIF_PROV_ID$1 //p" <<<"$header")"; }
 expect "identifiers from the provisioning file, upper-case hex" "$(id 1)$(id 2)$(id 3)0000" "$(slice 0 16)"
 
 run
@@ -98,7 +92,15 @@ done
 # wrapper does not reach.
 if [[ "${emulator[*]}" != *malta-run.sh* ]]; then
   for view in "" --raw --key; do
-    (sleep 0.5; "${emulator[@]}" "$tool" ${view:+"$view"} </dev/null 2>"$work/err.all"; echo "$?" >"$work/code") | true
+    # A pipe whose reader is gone before the tool starts: the FIFO is opened
+    # for reading and writing (no wait), then its only reader is closed.
+    rm -f "$work/pipe" && mkfifo "$work/pipe"
+    exec {reader}<>"$work/pipe"
+    exec {writer}>"$work/pipe"
+    exec {reader}<&-
+    "${emulator[@]}" "$tool" ${view:+"$view"} </dev/null 1>&"$writer" 2>"$work/err.all"
+    echo "$?" >"$work/code"
+    exec {writer}>&-
     expect "'cusinfo $view' into a closed pipe dies of SIGPIPE, silently" "141" \
       "$(cat "$work/code")$(grep -v '^qemu:' "$work/err.all")"
   done
@@ -108,6 +110,15 @@ if [[ "${emulator[*]}" != *malta-run.sh* ]]; then
     expect "'cusinfo $view' to a full disk exits 1" 1 "$code"
     expect "'cusinfo $view' to a full disk says so" "cusinfo: cannot write the output" "$(grep -v '^qemu:' "$work/err.all")"
   done
+  # Unbuffered, so that the first write fails and the final flush has
+  # nothing left to fail on (stdbuf reaches programs on the host only).
+  if [[ ${#emulator[@]} -eq 0 ]]; then
+    for view in "" --raw --key; do
+      stdbuf -o0 "$tool" ${view:+"$view"} </dev/null >/dev/full 2>"$work/err"
+      expect "'cusinfo $view', unbuffered, to a full disk exits 1" "1 cusinfo: cannot write the output" \
+        "$? $(cat "$work/err")"
+    done
+  fi
 fi
-rm -f "$work/out" "$work/raw" "$work/want"
+rm -f "$work/out" "$work/raw" "$work/want" "$work/pipe"
 finish
