@@ -391,9 +391,9 @@ scenario_packages() {
         expect "$package: ${elf#"$here/unpacked/$package/"} stripped" "" \
           "$(grep -oE '\.(symtab|debug_[a-z]+)' <<<"$sections" | sort -u | xargs)"
       capture versions "$package: symbol versions of $elf" "$READELF" -V -W "$elf"
-      for needed in $(grep -oE 'Name: GLIBC_[0-9.]+' <<<"$versions" | sed 's/.*GLIBC_//'); do
+      while read -r needed; do
         if [[ -z "$highest" ]] || dpkg --compare-versions "$needed" gt "$highest"; then highest=$needed; fi
-      done
+      done < <(grep -oE 'Name: GLIBC_[0-9.]+' <<<"$versions" | sed 's/.*GLIBC_//')
     done < <(find "$here/unpacked/$package" -type f -exec sh -c 'head -c4 "$1" | grep -q ELF' sh {} \; -print)
     glibc=$(dpkg-deb -f "$file" Depends | tr ',' '\n' | sed -n 's/^ *libc6 (>= \(.*\))$/\1/p')
     if [[ -z "$highest" ]]; then
