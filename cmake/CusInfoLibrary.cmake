@@ -42,6 +42,11 @@ if(NOT TARGET cusinfo_shared_object)
   endif()
 endif()
 
+# How every consumer links the host's C++ runtime and keeps it needed under
+# --as-needed: one linker argument (the CMake package, cusinfo.pc, the tests'
+# dlopen host).
+set(CUSINFO_RUNTIME_FLAGS "-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state")
+
 function(cusinfo_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROVISIONING;OUTPUT_DIRECTORY" "")
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}-provisioning")
@@ -113,7 +118,7 @@ function(cusinfo_add_library target)
   # gold and lld would otherwise drop from a host that uses nothing of it.
   # One linker argument, as in cusinfo.pc, so that no build system can
   # separate the library from the state around it.
-  target_link_libraries(${target} INTERFACE "-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state")
+  target_link_libraries(${target} INTERFACE "${CUSINFO_RUNTIME_FLAGS}")
   target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
   if(NOT CUSINFO_SANITIZE)
     # The host program supplies the C++ runtime: link only libc and libgcc_s,

@@ -19,6 +19,8 @@ shift 3
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=../support/key.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
+# shellcheck source=../support/checkout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 # shellcheck source=package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
 key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
@@ -29,11 +31,9 @@ expect "the product's key" "$key" "$(key_of "$product")"
 # Buildroot's RSYNC_VCS_EXCLUSIONS.
 vcs=(--exclude .svn --exclude .git --exclude .hg --exclude .bzr --exclude CVS)
 
-# A checkout of the tracked files as they stand, with two build trees in it.
-git -C "$src" ls-files -z --cached --others --exclude-standard | rsync -a --from0 --files-from=- "$src/" "$work/checkout/"
+# A checkout of the source tree as it stands, with two build trees in it.
 checkout="$work/checkout"
-git -C "$checkout" init -q && git -C "$checkout" add -A &&
-  git -C "$checkout" -c user.name=test -c user.email=test@example.invalid commit -qm checkout
+checkout_copy "$src" "$checkout" || { fail "a copy of the checkout"; finish; }
 for tree in build/host my-build; do
   if ! { cmake -S "$checkout" -B "$checkout/$tree" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$product" "$@" &&
     cmake --build "$checkout/$tree" --parallel; } >"$work/build.log" 2>&1; then

@@ -108,6 +108,15 @@ if [[ -n "$offsets" ]]; then
     fi
   done <<<"$program_headers"
 fi
+# The reads take the key as whole aligned words: its table starts on 16.
+# (A stripped library has no symbol table to tell.)
+if grep -q '\.symtab' <<<"$sections"; then
+  symbols=""
+  capture symbols "symbol table" "$readelf" -s -W "$lib"
+  table=$(awk '$8 == "cusinfo_provisioned" {print $2}' <<<"$symbols")
+  expect "the provisioned table is aligned to 16" "yes" \
+    "$([[ -n "$table" ]] && (((16#$table) % 16 == 0)) && echo yes || echo "no (at [$table])")"
+fi
 expect "the key's segment is mapped read-only" "not writable" \
   "$([[ "$key_segment" =~ ^R(E)?$ ]] && echo "not writable" || echo "flags [$key_segment]")"
 

@@ -11,7 +11,8 @@ set(integrator_env
   "TOOLCHAIN=$<$<BOOL:${CMAKE_CROSSCOMPILING}>:${CMAKE_TOOLCHAIN_FILE}>"
   "READELF=${CMAKE_READELF}"
   "COMPILER_ID=${CMAKE_CXX_COMPILER_ID}"
-  "TARGET_TRIPLE=${CUSINFO_TARGET_TRIPLE}")
+  "TARGET_TRIPLE=${CUSINFO_TARGET_TRIPLE}"
+  "VERSION=${PROJECT_VERSION}")
 # cusinfo_integrator_scenario(<name> [SCENARIO <scenario>] [ARGS <args>...]
 #                             [FIXTURE <required>] [SETUP <provided>])
 # registers integrator_<name>, which runs the scenario <name> (or <scenario>).
@@ -51,5 +52,3 @@ cusinfo_integrator_scenario(subproject)
 if(CMAKE_CROSSCOMPILING)
   cusinfo_integrator_scenario(buildroot)
 endif()
-# The in-source configure writes into the source tree that the others read.
-set_tests_properties(integrator_in_source_refused PROPERTIES RUN_SERIAL TRUE)

@@ -29,11 +29,12 @@
 #
 # Environment: SRC (source tree), WORK (scratch; each scenario wipes its own
 # folder in it), FIXTURE (provisioning file), CXX (compiler), COMPILER_ID
-# (GNU or Clang), TOOLCHAIN and TARGET_TRIPLE (cross builds only), READELF.
+# (GNU or Clang), TOOLCHAIN and TARGET_TRIPLE (cross builds only), READELF,
+# VERSION (the project's).
 # After "--": the emulator that runs target programs (cross builds only).
 #   integrator.sh SCENARIO [ARG...] -- [EMULATOR...]
 set -euo pipefail
-: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}"
+: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}"
 TOOLCHAIN=${TOOLCHAIN:-}
 scenario=${1:?scenario}
 shift
@@ -46,6 +47,8 @@ emulator=("$@")
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=../support/key.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
+# shellcheck source=../support/checkout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 run_target() { "${emulator[@]}" "$@"; }
 
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
@@ -215,6 +218,11 @@ scenario_components() {
     "$([[ "$(stat -c %a "$here/Runtime/$libdir/libcusinfo.so")" =~ ^(644|755)$ ]] && echo yes || echo no)"
   expect "cusinfo.pc: the prefix given at install time" "prefix=/usr" \
     "$(grep '^prefix=' "$here/Development/$libdir/pkgconfig/cusinfo.pc")"
+  # The C++ runtime's flags as one argument, which no build system splits.
+  local runtime="-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state"
+  expect "cusinfo.pc and the CMake package: the runtime flags as one argument" "1 1" \
+    "$(grep -c -- "^Libs: .* $runtime\$" "$here/Development/$libdir/pkgconfig/cusinfo.pc") $(grep -c -- \
+      "INTERFACE_LINK_LIBRARIES \"$runtime\"" "$here/Development/$libdir/cmake/CusInfo/CusInfoTargets.cmake")"
   # Another prefix at install time: the .pc follows it, and pkg-config gives
   # paths that exist below the sysroot.
   DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Development >/dev/null
@@ -238,11 +246,29 @@ scenario_components() {
   cp -a "$here/Runtime/." "$here/Development/."
   consume "$here/Development" "$libdir" consumer package "" "${toolchain_args[@]}" \
     "-DCusInfo_DIR=$here/Development/$libdir/cmake/CusInfo"
+  # The CMake package takes a request of its own major version only.
+  local asked
+  for asked in 0.9 2.0; do
+    if cmake -S "$SRC/tests/consumer" -B "$here/consumer-$asked" "${toolchain_args[@]}" \
+      "-DCONSUMER_CUSINFO_VERSION=$asked" "-DCusInfo_DIR=$here/Development/$libdir/cmake/CusInfo" \
+      >"$here/consumer-$asked.log" 2>&1; then
+      fail "find_package(CusInfo $asked) accepted version $VERSION"
+    else
+      expect "find_package(CusInfo $asked) refused for its version" 1 \
+        "$(grep -c 'considered but not accepted' "$here/consumer-$asked.log")"
+    fi
+  done
 }
 
 scenario_reprovision() {
   build "$here/build" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=MinSizeRel
   expect "MinSizeRel library: ELF facts" "0 failed" "$(elf_facts "$here/build/libcusinfo.so")"
+  # An edit that keeps every value (a blank more) reconfigures and rebuilds nothing.
+  local built
+  built=$(stat -c %y "$here/build/libcusinfo.so")
+  sed -i '1s/^/ /' "$here/product.json"
+  quietly "$here/rebuild.log" cmake --build "$here/build"
+  expect "the same values: the library is not rebuilt" "$built" "$(stat -c %y "$here/build/libcusinfo.so")"
   sed -i 's/"field5" *: *"[^"]*"/"field5": "EDITED 5"/' "$here/product.json"
   quietly "$here/rebuild.log" cmake --build "$here/build"
   expect "record after editing field5" "EDITED 5" "$(run_target "$here/build/tools/cusinfo" --raw | cut -c17-24)"
@@ -281,10 +307,18 @@ scenario_private_build() {
       ;;
     *) fail "private_build: unknown way to use ccache: $how"; finish ;;
   esac
+  # CMake's file API says which compiler the build uses.
+  mkdir -p "$here/build/.cmake/api/v1/query" && touch "$here/build/.cmake/api/v1/query/toolchains-v1"
   build "$here/build" "${ccache_args[@]}"
   if [[ "$how" == wrapper ]]; then
-    expect "the compiler is ccache's link" "$here/wrap/" \
-      "$(sed -n 's,^set(CMAKE_CXX_COMPILER "\(.*/\)[^/]*")$,\1,p' "$here"/build/CMakeFiles/*/CMakeCXXCompiler.cmake)"
+    expect "the compiler is ccache's link" "$here/wrap" "$(dirname "$(python3 - "$here/build/.cmake/api/v1/reply" <<'PY'
+import glob, json, sys
+reply = sys.argv[1]
+index = json.load(open(sorted(glob.glob(reply + "/index-*.json"))[-1]))
+toolchains = json.load(open(reply + "/" + index["reply"]["toolchains-v1"]["jsonFile"]))
+print([t["compiler"]["path"] for t in toolchains["toolchains"] if t["language"] == "CXX"][0])
+PY
+)")"
   fi
   local holders unreadable=() file dir
   mapfile -t holders < <(key_holders "$here/build" "$key" | sort -u)
@@ -309,18 +343,17 @@ scenario_private_build() {
   expect "the compiler cache holds no key" "" "$(key_holders "$CCACHE_DIR" "$key" | xargs)"
 }
 
-# What CMake writes before it refuses stays out of git status.
+# What CMake writes before it refuses stays out of git status; tried on a
+# copy of the checkout, so that nothing is written into the real one.
 scenario_in_source_refused() {
-  local created=()
-  [[ -e "$SRC/CMakeCache.txt" ]] || created+=("$SRC/CMakeCache.txt")
-  [[ -e "$SRC/CMakeFiles" ]] || created+=("$SRC/CMakeFiles")
-  if cmake -S "$SRC" -B "$SRC" "${toolchain_args[@]}" >"$here/configure.log" 2>&1; then
+  local copy="$here/checkout"
+  checkout_copy "$SRC" "$copy" || { fail "a copy of the checkout"; finish; }
+  if cmake -S "$copy" -B "$copy" "${toolchain_args[@]}" >"$here/configure.log" 2>&1; then
     fail "an in-source configure was accepted"
   else
     expect "in-source configure refused" 1 "$(grep -c 'Build in a directory of its own' "$here/configure.log")"
   fi
-  expect "git status after the refusal" "$status_before" "$(git_status)"
-  rm -rf "${created[@]}"
+  expect "git status after the refusal" "" "$(git -C "$copy" status --porcelain=v1 --untracked-files=all)"
 }
 
 # Buildroot style: its toolchain file (CMAKE_SYSROOT, a set()
@@ -406,7 +439,7 @@ scenario_packages() {
   done
   expect "libcusinfo depends on the C++ runtime" libstdc++6 \
     "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}' | grep -x 'libstdc++6')"
-  expect "libcusinfo: the project's version" "1.0.0" "$(dpkg-deb -f "$deb" Version)"
+  expect "libcusinfo: the project's version" "$VERSION" "$(dpkg-deb -f "$deb" Version)"
   expect "libcusinfo: an ldconfig trigger, its symbols" "activate-noawait ldconfig|libcusinfo.so libcusinfo #MINVER#" \
     "$(dpkg-deb -I "$deb" triggers)|$(dpkg-deb -I "$deb" symbols | head -n 1)"
   expect "libcusinfo-dev: header, pkg-config file, CMake package" "CusInfo.h CusInfoConfig.cmake cusinfo.pc" \
@@ -434,6 +467,9 @@ scenario_subproject() {
     "-DCUSINFO_PROVISIONING=$here/product.json"
   quietly "$here/parent.log" cmake --build "$dir" --parallel
   expect "the parent's host reads the record" "$want" "$(run_target "$dir/parent_host" 2>&1)"
+  expect "the library is built in its owner-only tree, not the parent's library folder" \
+    "$dir/_deps/cusinfo-build/libcusinfo.so 700" \
+    "$(find "$dir" -name libcusinfo.so -type f -exec echo {} +) $(stat -c %a "$dir/_deps/cusinfo-build")"
   expect "ctest lists the parent's own test alone" "parent_own_test" \
     "$(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: //p' | xargs)"
   expect "the parent's skip() is its own" 1 "$(grep -c "skip() is the parent's skip" "$here/parent.log")"

@@ -16,6 +16,21 @@ string(REPLACE "@KEY@" "${key}" base "${base}")
 set(failures 0)
 set(count 0)
 
+# One case or a few, by name: -DONLY=<regex> or CUSINFO_CASE=<regex> in the
+# environment (ctest -R provisioning_files). A case not chosen is skipped.
+set(only "${ONLY}")
+if(NOT only AND DEFINED ENV{CUSINFO_CASE})
+  set(only "$ENV{CUSINFO_CASE}")
+endif()
+# skip_unless_chosen(): in a case function whose variable name holds its name.
+macro(skip_unless_chosen)
+  if(only AND NOT name MATCHES "${only}")
+    return()
+  endif()
+endmacro()
+set(members id1 id2 id3 field5 field6 field7 field8 hash_key)
+list(JOIN members ", " members_listed)
+
 # Runs the reader on a file holding text; returns its exit code and output.
 function(run_reader text result_var output_var)
   set(file "${WORK_DIR}/case.json")
@@ -50,6 +65,7 @@ endfunction()
 
 # A file that must be rejected with a message matching `expected`.
 function(rejects name text expected)
+  skip_unless_chosen()
   run_reader("${text}" result out)
   string(REGEX REPLACE "[ \n]+" " " flat "${out}")
   string(TOLOWER "${out}" lower)
@@ -73,6 +89,7 @@ endfunction()
 # A file that must be accepted, quietly, with a generated header holding
 # each of the given lines (e.g. "#define CUSIF_PROV_ID1 0").
 function(accepts name text)
+  skip_unless_chosen()
   run_reader("${text}" result out)
   set(ok TRUE)
   set(detail "")
@@ -172,7 +189,7 @@ string(REPLACE "\"FIELD__5\"" "\"AB:;CDEF\", \"hash_key\": \"${key}\"" twice "${
 rejects("duplicate key beside :;" "${twice}" "hash_key is given more than once")
 
 # Each member missing in turn.
-foreach(member IN ITEMS id1 id2 id3 field5 field6 field7 field8 hash_key)
+foreach(member IN LISTS members)
   rejects_member("missing ${member}" ${member} REMOVE "${member} is missing")
 endforeach()
 
@@ -220,6 +237,7 @@ rejects("single quotes" "{'id1': 1}" "not valid JSON at line 1, column 2: a memb
 # reads_path(NAME PATH REGEX): the reader's verdict on PATH; REGEX "" means
 # accepted quietly, otherwise rejected with a message matching it.
 function(reads_path name path expected)
+  skip_unless_chosen()
   run_reader_on("${path}" result out)
   string(REGEX REPLACE "[ \n]+" " " flat "${out}")
   if(expected STREQUAL "")
@@ -262,7 +280,7 @@ foreach(case IN ITEMS "the key|${key}" "the key after a name|hash_key=${key}" "a
   list(GET case 0 label)
   list(GET case 1 name)
   rejects("unknown member: ${label}" "{\n  \"${name}\": 1}"
-    "an unknown member name at line 2, column 3; the members are id1, id2, id3, field5, field6, field7, field8, hash_key")
+    "an unknown member name at line 2, column 3; the members are ${members_listed}")
 endforeach()
 
 # A zero byte is refused after every escape that can stand before it: a
@@ -309,30 +327,36 @@ reads_path("a FIFO: not a regular file" "${WORK_DIR}/fifo.json" "not a regular f
 reads_path("missing file" "${WORK_DIR}/missing.json" "no such file")
 # A file that exists but cannot be read. Root reads everything, so as root
 # the reader runs as nobody, from a folder that nobody may enter.
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(uid STREQUAL "0")
-  execute_process(COMMAND mktemp -d /tmp/cusinfo-unreadable.XXXXXX OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
-  file(CHMOD "${scratch}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE WORLD_READ WORLD_EXECUTE)
-  file(COPY_FILE "${READER}" "${scratch}/reader.cmake")
-  file(CHMOD "${scratch}/reader.cmake" PERMISSIONS OWNER_READ WORLD_READ)
-  file(WRITE "${scratch}/unreadable.json" "${base}")
-  file(CHMOD "${scratch}/unreadable.json" PERMISSIONS OWNER_READ OWNER_WRITE)
-  execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
-      "${CMAKE_COMMAND}" "-DCUSINFO_PROVISIONING=${scratch}/unreadable.json"
-      "-DCUSINFO_HEADER=${scratch}/case.h" -P "${scratch}/reader.cmake"
-    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  file(REMOVE_RECURSE "${scratch}")
-else()
-  file(WRITE "${WORK_DIR}/unreadable.json" "${base}")
-  file(CHMOD "${WORK_DIR}/unreadable.json" PERMISSIONS OWNER_WRITE)
-  run_reader_on("${WORK_DIR}/unreadable.json" result out)
-endif()
-string(REGEX REPLACE "[ \n]+" " " flat "${out}")
-set(ok FALSE)
-if(NOT result EQUAL 0 AND flat MATCHES "unreadable.json: cannot be read")
-  set(ok TRUE)
-endif()
-report(${ok} "a file that exists but cannot be read" "exit ${result}: ${flat}")
+function(reads_unreadable name)
+  skip_unless_chosen()
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(uid STREQUAL "0")
+    execute_process(COMMAND mktemp -d /tmp/cusinfo-unreadable.XXXXXX OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(CHMOD "${scratch}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(COPY_FILE "${READER}" "${scratch}/reader.cmake")
+    file(CHMOD "${scratch}/reader.cmake" PERMISSIONS OWNER_READ WORLD_READ)
+    file(WRITE "${scratch}/unreadable.json" "${base}")
+    file(CHMOD "${scratch}/unreadable.json" PERMISSIONS OWNER_READ OWNER_WRITE)
+    execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
+        "${CMAKE_COMMAND}" "-DCUSINFO_PROVISIONING=${scratch}/unreadable.json"
+        "-DCUSINFO_HEADER=${scratch}/case.h" -P "${scratch}/reader.cmake"
+      RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    file(REMOVE_RECURSE "${scratch}")
+  else()
+    file(WRITE "${WORK_DIR}/unreadable.json" "${base}")
+    file(CHMOD "${WORK_DIR}/unreadable.json" PERMISSIONS OWNER_WRITE)
+    run_reader_on("${WORK_DIR}/unreadable.json" result out)
+  endif()
+  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+  set(ok FALSE)
+  if(NOT result EQUAL 0 AND flat MATCHES "unreadable.json: cannot be read")
+    set(ok TRUE)
+  endif()
+  report(${ok} "${name}" "exit ${result}: ${flat}")
+  set(count ${count} PARENT_SCOPE)
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+reads_unreadable("a file that exists but cannot be read")
 
 set(odd "${WORK_DIR}/odd;path [x] $.json")
 file(WRITE "${odd}" "${base}")
@@ -373,6 +397,9 @@ file(WRITE "${WORK_DIR}/base.json" "${base}")
 # Files that must be accepted, quietly: nothing printed, so nothing of the key.
 list(APPEND GOOD "${WORK_DIR}/base.json")
 foreach(good IN LISTS GOOD)
+  if(only AND NOT "accepts ${good}" MATCHES "${only}")
+    continue()
+  endif()
   file(READ "${good}" text)
   run_reader("${text}" result out)
   if(result EQUAL 0 AND out STREQUAL "" AND EXISTS "${WORK_DIR}/case.h")
@@ -382,6 +409,9 @@ foreach(good IN LISTS GOOD)
   endif()
 endforeach()
 
+if(count EQUAL 0)
+  message(FATAL_ERROR "no provisioning case is named like \"${only}\"")
+endif()
 math(EXPR passed "${count} - ${failures}")
 message(STATUS "provisioning: ${passed} passed, ${failures} failed")
 if(failures GREATER 0)
