@@ -15,14 +15,14 @@ set(integrator_env
   "VERSION=${PROJECT_VERSION}")
 # cusinfo_integrator_scenario(<name> [SCENARIO <scenario>] [ARGS <args>...]
 #                             [FIXTURE <required>] [SETUP <provided>])
-# registers integrator_<name>, which runs the scenario <name> (or <scenario>).
+# registers integrator_<name>, which runs scenarios/<name>.sh (or <scenario>.sh).
 function(cusinfo_integrator_scenario name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "SCENARIO;FIXTURE;SETUP" "ARGS")
   if(NOT arg_SCENARIO)
     set(arg_SCENARIO ${name})
   endif()
   add_test(NAME integrator_${name}
-    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/integration/integrator.sh" ${arg_SCENARIO} ${arg_ARGS}
+    COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/integration/scenarios/${arg_SCENARIO}.sh" ${arg_ARGS}
       -- ${CMAKE_CROSSCOMPILING_EMULATOR})
   set_tests_properties(integrator_${name} PROPERTIES LABELS integration ENVIRONMENT "${integrator_env}")
   if(arg_FIXTURE)

@@ -6,7 +6,7 @@
 Generates provisioning files (valid ones, byte and token mutations, escapes
 in every spelling, numbers at and around the limits, sizes around the limit)
 and runs each through the reader (cmake -P) and through an oracle: Python's
-json module plus the rules the README states. The verdicts must agree, an
+json module plus the rules docs/provisioning.md states. The verdicts must agree, an
 accepted file's values must equal the oracle's, and a refusal must come from
 the reader, name a member or a position, and show no key material.
 

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# The integrator scenario "components": Yocto style: no prefix at configure
+# time, --prefix and DESTDIR at install, one component at a time.
+#   components.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+# shellcheck source=../lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
+# Yocto style: no prefix at configure time; the prefix comes with the
+# install, under DESTDIR, one component at a time.
+scenario() {
+  build "$here/build" "${toolchain_args[@]}"
+  local component
+  for component in Runtime Development Tool; do
+    DESTDIR="$here/$component" cmake --install "$here/build" --prefix /usr --component "$component" >/dev/null
+  done
+  local libdir
+  libdir=$(stage_libdir "$here/Runtime")
+  expect "Runtime component: the library alone" "$libdir/libcusinfo.so" "$(files "$here/Runtime")"
+  expect "Release library: ELF facts" "0 failed" "$(elf_facts "$here/Runtime/$libdir/libcusinfo.so")"
+  expect "Tool component: the tool and its manual page" "usr/bin/cusinfo usr/share/man/man1/cusinfo.1.gz" \
+    "$(files "$here/Tool")"
+  expect "Development component" "$(printf '%s\n' usr/include/CusInfo.h "$libdir/cmake/CusInfo/CusInfoConfig.cmake" \
+    "$libdir/cmake/CusInfo/CusInfoConfigVersion.cmake" "$libdir/cmake/CusInfo/CusInfoTargets-release.cmake" \
+    "$libdir/cmake/CusInfo/CusInfoTargets.cmake" "$libdir/pkgconfig/cusinfo.pc" | sort | xargs)" \
+    "$(files "$here/Development")"
+  # Installed with the modes install() gives (0644, or 0755 where shared
+  # libraries are executable), not the build tree's owner-only ones.
+  expect "installed library readable by all" yes \
+    "$([[ "$(stat -c %a "$here/Runtime/$libdir/libcusinfo.so")" =~ ^(644|755)$ ]] && echo yes || echo no)"
+  expect "cusinfo.pc: the prefix given at install time" "prefix=/usr" \
+    "$(grep '^prefix=' "$here/Development/$libdir/pkgconfig/cusinfo.pc")"
+  # The C++ runtime's flags as one argument, which no build system splits.
+  local runtime="-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state"
+  expect "cusinfo.pc and the CMake package: the runtime flags as one argument" "1 1" \
+    "$(grep -c -- "^Libs: .* $runtime\$" "$here/Development/$libdir/pkgconfig/cusinfo.pc") $(grep -c -- \
+      "INTERFACE_LINK_LIBRARIES \"$runtime\"" "$here/Development/$libdir/cmake/CusInfo/CusInfoTargets.cmake")"
+  # Another prefix at install time: the .pc follows it, and pkg-config gives
+  # paths that exist below the sysroot.
+  DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Development >/dev/null
+  DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Runtime >/dev/null
+  local opt_libdir flags
+  opt_libdir=$(stage_libdir "$here/opt")
+  flags=$(PKG_CONFIG_SYSROOT_DIR="$here/opt" PKG_CONFIG_LIBDIR="$here/opt/$opt_libdir/pkgconfig" \
+    pkg-config --cflags --libs cusinfo)
+  expect "--prefix /opt/cusinfo: pkg-config's paths, below the sysroot" \
+    "-I$here/opt/opt/cusinfo/include -L$here/opt/$opt_libdir" "$(grep -oE -- '-[IL][^ ]*' <<<"$flags" | xargs)"
+  expect "default build type" "Release" "$(cmake -N -LA "$here/build" 2>/dev/null | sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p')"
+
+  # CUSINFO_INSTALL_TOOL=OFF: no tool, whatever is installed.
+  quietly "$here/build.log" cmake "$here/build" -DCUSINFO_INSTALL_TOOL=OFF
+  DESTDIR="$here/all" cmake --install "$here/build" --prefix /usr >/dev/null
+  expect "CUSINFO_INSTALL_TOOL=OFF: no tool installed" "" "$(files "$here/all" | tr ' ' '\n' | grep -E 'bin/|man1/' || true)"
+  build "$here/no-tool" "${toolchain_args[@]}" -DCUSINFO_INSTALL_TOOL=OFF
+  expect "CUSINFO_INSTALL_TOOL=OFF: no tool built" "" "$(find "$here/no-tool" -name cusinfo -type f)"
+
+  # The image of Runtime and Development together serves a host program.
+  cp -a "$here/Runtime/." "$here/Development/."
+  consume "$here/Development" "$libdir" consumer package "" "${toolchain_args[@]}" \
+    "-DCusInfo_DIR=$here/Development/$libdir/cmake/CusInfo"
+  # The CMake package takes a request of its own major version only.
+  local asked
+  for asked in 0.9 2.0; do
+    if cmake -S "$SRC/tests/consumer" -B "$here/consumer-$asked" "${toolchain_args[@]}" \
+      "-DCONSUMER_CUSINFO_VERSION=$asked" "-DCusInfo_DIR=$here/Development/$libdir/cmake/CusInfo" \
+      >"$here/consumer-$asked.log" 2>&1; then
+      fail "find_package(CusInfo $asked) accepted version $VERSION"
+    else
+      expect "find_package(CusInfo $asked) refused for its version" 1 \
+        "$(grep -c 'considered but not accepted' "$here/consumer-$asked.log")"
+    fi
+  done
+}
+
+run_scenario
