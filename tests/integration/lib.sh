@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # What the integrator scenarios share: each is a script of its own in
-# scenarios/ (tests/integration/Scenarios.cmake registers each as a ctest
+# scenarios/ (tests/integration/Tests.cmake registers each as a ctest
 # test) that defines scenario() and ends with run_scenario. Sourced.
 #
 # Environment: SRC (source tree), WORK (scratch; each scenario wipes its own

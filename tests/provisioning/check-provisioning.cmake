@@ -384,6 +384,9 @@ accepts("identifiers FFFF, 0XFFFF" "${bounds}" "#define CUSIF_PROV_ID1 65535" "#
 string(REPLACE "\n" "\r\n" crlf "${base}")
 accepts("CRLF line ends" "${crlf}" "#define CUSIF_PROV_ID3 7")
 accepts("whitespace before the object" " \t\r\n${base}" "#define CUSIF_PROV_ID3 7")
+# CMake reads a CR before an LF as nothing; a CR alone is whitespace of its own.
+string(REPLACE "\n" "\r" cr_alone "${base}")
+accepts("a carriage return alone as whitespace" "${cr_alone}" "#define CUSIF_PROV_ID3 7")
 string(REPLACE "\"FIELD__5\"" "\"AB\\/CD\\/EF\"" text "${base}")
 field_bytes("AB/CD/EF" bytes)
 accepts("\\/ written as it stands" "${text}" "#define CUSIF_PROV_FIELD5 ${bytes}")

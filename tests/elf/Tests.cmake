@@ -1,0 +1,30 @@
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# The library the behaviour tests check, under every checker, copies words
+# through general registers as on the device.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+  add_test(NAME word_path
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/word-path.sh" "${CMAKE_OBJDUMP}" "$<TARGET_FILE:cusinfo_fixture>")
+  set_tests_properties(word_path PROPERTIES LABELS elf)
+endif()
+
+# The rest reads the plain build's objects (a sanitizer runtime adds its own).
+if(NOT CUSINFO_SANITIZE)
+  # The product library as the loader and integrators see it, and one code
+  # for every product: the two fixture libraries differ in data alone.
+  set(elf_target "")
+  if(mips)
+    set(elf_target mipsel)
+  endif()
+  add_test(NAME elf_facts
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-elf.sh" "${CMAKE_READELF}"
+      "$<TARGET_FILE:cusinfo>" "${CUSINFO_PROVISIONING}" ${elf_target})
+  add_test(NAME one_code_for_every_product
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/same-code.sh" "${CMAKE_READELF}" "${CMAKE_OBJCOPY}"
+      "$<TARGET_FILE:cusinfo_fixture>" "$<TARGET_FILE:cusinfo_fixture_digits>")
+  # The tool, hardened as the library is (built the same way as the product's).
+  add_test(NAME elf_tool_facts
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-elf.sh" --tool "${CMAKE_READELF}"
+      "$<TARGET_FILE:cusinfo_fixture_tool>" ${elf_target})
+  set_tests_properties(elf_facts elf_tool_facts one_code_for_every_product PROPERTIES LABELS elf)
+endif()
