@@ -14,11 +14,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # sections LIB: name, address and size of each section that is loaded.
-sections() { "$readelf" -S -W "$1" | awk '$1 ~ /^\[/ && $2 !~ /^\]/ {sub(/^\[ *[0-9]+\] */, ""); print $1, $3, $5}'; }
-expect "the same sections at the same addresses, of the same sizes" "$(sections "$a")" "$(sections "$b")"
+# Each section's name, address and size.
+headers_a="" headers_b=""
+capture headers_a "sections of $a" "$readelf" -S -W "$a"
+capture headers_b "sections of $b" "$readelf" -S -W "$b"
+sections() { awk '$1 ~ /^\[/ && $2 !~ /^\]/ {sub(/^\[ *[0-9]+\] */, ""); print $1, $3, $5}' <<<"$1"; }
+expect "the same sections at the same addresses, of the same sizes" "$(sections "$headers_a")" "$(sections "$headers_b")"
 for lib in a b; do
-  "$objcopy" -O binary -j .text "${!lib}" "$work/$lib.text"
-  "$objcopy" -O binary -j .rodata "${!lib}" "$work/$lib.rodata"
+  "$objcopy" -O binary -j .text "${!lib}" "$work/$lib.text" || fail "$objcopy: no .text of ${!lib}"
+  "$objcopy" -O binary -j .rodata "${!lib}" "$work/$lib.rodata" || fail "$objcopy: no .rodata of ${!lib}"
 done
 if [[ -s "$work/a.text" ]] && cmp -s "$work/a.text" "$work/b.text"; then
   pass "the same machine code (.text)"
