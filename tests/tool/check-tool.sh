@@ -114,7 +114,9 @@ if [[ "${emulator[*]}" != *malta-run.sh* ]]; then
   # nothing left to fail on (stdbuf reaches programs on the host only).
   if [[ ${#emulator[@]} -eq 0 ]]; then
     for view in "" --raw --key; do
-      stdbuf -o0 "$tool" ${view:+"$view"} </dev/null >/dev/full 2>"$work/err"
+      # stdbuf preloads its library: an ASan build must not insist on being first.
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        stdbuf -o0 "$tool" ${view:+"$view"} </dev/null >/dev/full 2>"$work/err"
       expect "'cusinfo $view', unbuffered, to a full disk exits 1" "1 cusinfo: cannot write the output" \
         "$? $(cat "$work/err")"
     done
