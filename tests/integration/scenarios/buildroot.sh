@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "buildroot": a cross build with a toolchain file
 # as Buildroot writes one, Ninja, no build type, -Os -pipe.
-#   buildroot.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   buildroot.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "components": Yocto style: no prefix at configure
 # time, --prefix and DESTDIR at install, one component at a time.
-#   components.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   components.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The integrator scenario "in_source_refused": cmake -S . -B . stops and
-# leaves git status clean.
-#   in_source_refused.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+# leaves git status clean, tried on a copy of the checkout.
+#   in_source_refused.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "packages": cpack -G "TGZ;DEB": one package per
 # component, each lintian-clean, stripped, with honest Depends.
-#   packages.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   packages.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

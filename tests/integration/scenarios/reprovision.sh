@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "reprovision": an edit of the provisioning file
 # reaches the library.
-#   reprovision.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   reprovision.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

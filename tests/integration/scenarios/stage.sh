@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "stage": configure with a provisioning file of
 # one's own, build at two paths (identical bytes), stage stripped installs.
-#   stage.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   stage.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "strict_warnings": library and tool under an
 # integrator's -Werror flags.
-#   strict_warnings.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   strict_warnings.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 

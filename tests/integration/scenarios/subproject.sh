@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The integrator scenario "subproject": a parent project takes the library
 # in with FetchContent (tests/subproject).
-#   subproject.sh   -- [EMULATOR...]   (environment: see ../lib.sh)
+#   subproject.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
