@@ -46,9 +46,11 @@ execute_process(COMMAND date -u -R -d "${date} 00:00:00" OUTPUT_VARIABLE rfc_dat
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(changelog "libcusinfo (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n${items}\n -- ${maintainer}  ${rfc_date}\n")
 
+# readelf reads every target's ELF files.
+find_program(readelf NAMES readelf REQUIRED)
+
 # The highest glibc symbol version the ELF files below a folder need.
 function(cusinfo_glibc_needed dir out)
-  find_program(readelf NAMES readelf REQUIRED)
   file(GLOB_RECURSE files LIST_DIRECTORIES FALSE "${dir}/*")
   set(highest "")
   foreach(file IN LISTS files)
@@ -97,7 +99,6 @@ file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/Runtime${CPACK_PACKAGING_INSTALL_PREFIX
 # A tool linked at a fixed address (the Clang toolchain file's -no-pie) says so.
 set(tool "${CPACK_TEMPORARY_DIRECTORY}/Tool${CPACK_PACKAGING_INSTALL_PREFIX}/bin/cusinfo")
 if(EXISTS "${tool}")
-  find_program(readelf NAMES readelf REQUIRED)
   execute_process(COMMAND "${readelf}" -h "${tool}" OUTPUT_VARIABLE elf_header COMMAND_ERROR_IS_FATAL ANY)
   if(elf_header MATCHES "Type: +EXEC ")
     file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/Tool${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/cusinfo"

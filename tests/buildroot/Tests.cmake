@@ -7,7 +7,7 @@ add_test(NAME buildroot_external_tree
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-buildroot.sh" "${PROJECT_SOURCE_DIR}"
     "${CMAKE_CURRENT_BINARY_DIR}/buildroot-tree")
 set_tests_properties(buildroot_external_tree PROPERTIES LABELS config)
-if(NOT CMAKE_CROSSCOMPILING AND NOT CUSINFO_SANITIZE)
+if(cusinfo_source_checks)
   add_test(NAME buildroot_copies
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-copies.sh" "${PROJECT_SOURCE_DIR}"
       "${CMAKE_CURRENT_BINARY_DIR}/buildroot-copies" "${fixture_json}" "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}")

@@ -10,7 +10,7 @@ add_test(NAME provisioning_files
     -P "${CMAKE_CURRENT_LIST_DIR}/check-provisioning.cmake")
 # The reader against a real JSON parser, on generated files (fixed seed; the
 # script takes any seed and count). The reader is the same for every target.
-if(NOT CMAKE_CROSSCOMPILING AND NOT CUSINFO_SANITIZE)
+if(cusinfo_source_checks)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME provisioning_differential
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_LIST_DIR}/differential.py"
