@@ -66,22 +66,22 @@ _fresh_tarball() {
   (
     flock 9
     [[ -f "$tarball" ]] && exit 0
-    work="$cache/work-$key"
-    rm -rf "$work"
+    unpacked="$cache/work-$key"
+    rm -rf "$unpacked"
     options=(--variant=minbase "--include=$FRESH_INCLUDE" "--arch=$arch")
     [[ -f "$keyring" ]] && options+=("--keyring=$keyring")
     echo "fresh_root: making a $FRESH_SUITE root with debootstrap from $uri (once)" >&2
-    if ! LC_ALL=C debootstrap "${options[@]}" "$FRESH_SUITE" "$work" "$uri" >"$cache/debootstrap.log" 2>&1; then
+    if ! LC_ALL=C debootstrap "${options[@]}" "$FRESH_SUITE" "$unpacked" "$uri" >"$cache/debootstrap.log" 2>&1; then
       echo "fresh_root: debootstrap failed; the end of its log:" >&2
       tail -n 20 "$cache/debootstrap.log" >&2
-      [[ -f "$work/debootstrap/debootstrap.log" ]] && tail -n 20 "$work/debootstrap/debootstrap.log" >&2
-      rm -rf "$work"
+      [[ -f "$unpacked/debootstrap/debootstrap.log" ]] && tail -n 20 "$unpacked/debootstrap/debootstrap.log" >&2
+      rm -rf "$unpacked"
       exit 1
     fi
-    rm -rf "$work/var/cache/apt/archives/"*.deb "$work/var/lib/apt/lists/"*_* 
-    tar --numeric-owner -C "$work" -czf "$tarball.new" . && mv "$tarball.new" "$tarball"
+    rm -rf "$unpacked/var/cache/apt/archives/"*.deb "$unpacked/var/lib/apt/lists/"*_*
+    tar --numeric-owner -C "$unpacked" -czf "$tarball.new" . && mv "$tarball.new" "$tarball"
     status=$?
-    rm -rf "$work" "$tarball.new"
+    rm -rf "$unpacked" "$tarball.new"
     exit "$status"
   ) 9>"$cache/.lock" || return 1
   echo "$tarball"
