@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
-# Builds libcusinfo.so and the cusinfo tool for the host, then shows the
+# Builds libcusinfo.so and the cusinfo tool for the host in build/default
+# (preset default: no tests, so it needs only the build packages, and what it
+# is given never reaches the tests' build trees), installs them into
+# build/default/prefix for host programs (the README's), then shows the
 # record the library holds. Without arguments it always uses the development
 # provisioning file, whatever an earlier run was given.
 #   scripts/build.sh [-DCUSINFO_PROVISIONING=<file.json> ...]
@@ -15,7 +18,10 @@ provisioning=("-DCUSINFO_PROVISIONING=$PWD/provisioning/development.json")
 for arg in "$@"; do
   if [[ "$arg" == -DCUSINFO_PROVISIONING=* ]]; then provisioning=(); fi
 done
-cmake --preset host "${provisioning[@]}" "$@"
-cmake --build --preset host --parallel "$(nproc)"
+cmake --preset default "${provisioning[@]}" "$@"
+cmake --build --preset default --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+# The prefix is inside the owner-only build tree: the library holds the key.
+cmake --install build/default --prefix "$PWD/build/default/prefix" >/dev/null
 echo
-build/host/tools/cusinfo
+echo "Installed into build/default/prefix (headers, library, pkg-config and CMake files)."
+build/default/tools/cusinfo

@@ -5,11 +5,13 @@
 # the missing ones (as root) or prints the apt-get line that would.
 # Sourced by the other scripts.
 
-CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config googletest libgtest-dev)
+# scripts/build.sh builds no tests: its packages are the compiler and what
+# the README's host program uses (pkg-config).
+CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config)
 # shellcheck disable=SC2034 # used by the scripts that source this file
-CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" g++-mipsel-linux-gnu qemu-user qemu-system-mips
+CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" googletest libgtest-dev g++-mipsel-linux-gnu qemu-user qemu-system-mips
   cpio abigail-tools valgrind libbenchmark-dev clang lld ninja-build shellcheck ccache
-  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev)
+  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev debootstrap)
 
 # ensure_packages PKG...: returns 0 once every package is installed.
 ensure_packages() {
