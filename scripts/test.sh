@@ -7,9 +7,11 @@
 # test): the host suite (with valgrind), the same with Clang, the MIPS32r2
 # suite under qemu-mipsel (with GCC, then with Clang and lld), the behaviour
 # suite in a booted MIPS Malta system,
-# and the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
-# suites.
-#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
+# the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
+# suites, and (as root) the fresh-machine test: the README's quick start and
+# host program in a new minimal Debian 12 root (tests/fresh/check-fresh.sh,
+# in build/fresh).
+#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
@@ -22,13 +24,21 @@ shellcheck -x "${scripts[@]}"
 echo "=== shellcheck: ${#scripts[@]} scripts clean"
 
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 for preset in "${presets[@]}"; do
   echo "=== $preset"
   start=$SECONDS
-  cmake --workflow --preset "$preset"
+  if [ "$preset" = fresh ]; then
+    # Its own time limit; exit 77: skipped (not root).
+    status=0
+    timeout -k 30 1200 bash tests/fresh/check-fresh.sh "$PWD" "$PWD/build/fresh" || status=$?
+    if [ "$status" -eq 77 ]; then echo "=== fresh: skipped"; continue; fi
+    [ "$status" -eq 0 ] || { echo "=== fresh: failed (status $status)"; exit 1; }
+  else
+    cmake --workflow --preset "$preset"
+  fi
   echo "=== $preset: passed in $((SECONDS - start)) s"
 done
