@@ -17,42 +17,47 @@
 FRESH_SUITE=bookworm
 FRESH_INCLUDE=git
 
-# _fresh_source: "URI KEYRING" of the first deb source serving the suite
-# (KEYRING may be empty), from deb822 .sources and one-line .list files.
+# _fresh_source ETC: "URI KEYRING" of the first deb source serving the
+# suite (KEYRING may be empty: none, or a key written inline), in apt's
+# order: ETC/sources.list, then ETC/sources.list.d/ (deb822 .sources files
+# and one-line .list files).
 _fresh_source() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
+  local etc=$1 file
+  for file in "$etc/sources.list" "$etc/sources.list.d/"*; do
     [[ -f "$file" ]] || continue
-    LC_ALL=C awk -v suite="$FRESH_SUITE" 'BEGIN {RS = ""; FS = "\n"}
-      {deb = 0; uri = ""; key = ""; served = 0
-       for (i = 1; i <= NF; i++) {
-         line = $i
-         if (line ~ /^#/) continue
-         if (line ~ /^Enabled:[ \t]*no/) {deb = 0; break}
-         if (line ~ /^Types:/ && line ~ /[ \t]deb([ \t]|$)/) deb = 1
-         if (line ~ /^URIs:/) {split(line, w, /[ \t]+/); uri = w[2]}
-         if (line ~ /^Signed-By:/) {split(line, w, /[ \t]+/); key = w[2]}
-         if (line ~ /^Suites:/) {n = split(line, w, /[ \t]+/)
-           for (j = 2; j <= n; j++) if (w[j] == suite) served = 1}}
-       if (deb && served && uri != "") {print uri, key; exit}}' "$file"
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$file" ]] || continue
-    LC_ALL=C awk -v suite="$FRESH_SUITE" '$1 != "deb" {next}
-      {key = ""; i = 2
-       if ($2 ~ /^\[/) {
-         for (; i <= NF; i++) {
-           if ($i ~ /^\[?signed-by=/) {key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key)}
-           if ($i ~ /\]$/) break}
-         i++}
-       if ($(i + 1) == suite) {print $i, key; exit}}' "$file"
+    case "$file" in
+      *.sources)
+        LC_ALL=C awk -v suite="$FRESH_SUITE" 'BEGIN {RS = ""; FS = "\n"}
+          {deb = 0; uri = ""; key = ""; served = 0; off = 0
+           for (i = 1; i <= NF; i++) {
+             if ($i ~ /^#/ || $i !~ /^[A-Za-z-]+:/) continue
+             name = tolower(substr($i, 1, index($i, ":") - 1))
+             value = substr($i, index($i, ":") + 1)
+             n = split(value, w, /[ \t]+/)
+             if (w[1] == "") {for (j = 1; j < n; j++) w[j] = w[j + 1]; n--}
+             if (name == "enabled" && tolower(w[1]) == "no") off = 1
+             if (name == "types") for (j = 1; j <= n; j++) if (w[j] == "deb") deb = 1
+             if (name == "uris") uri = w[1]
+             if (name == "signed-by") key = w[1]
+             if (name == "suites") for (j = 1; j <= n; j++) if (w[j] == suite) served = 1}
+           if (deb && served && !off && uri != "") {print uri (key == "" ? "" : " " key); exit}}' "$file" ;;
+      *.list)
+        LC_ALL=C awk -v suite="$FRESH_SUITE" '$1 != "deb" {next}
+          {key = ""; i = 2
+           if ($2 ~ /^\[/) {
+             for (; i <= NF; i++) {
+               if ($i ~ /^\[?signed-by=/) {key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key)}
+               if ($i ~ /\]$/) break}
+             i++}
+           if ($(i + 1) == suite) {print $i (key == "" ? "" : " " key); exit}}' "$file" ;;
+    esac
   done
 }
 
 # _fresh_tarball: the cached root's tarball, made first if need be; prints its path.
 _fresh_tarball() {
   local cache=${CUSINFO_CACHE:-$HOME/.cache/cusinfo}/fresh source uri keyring arch key tarball
-  source=$(_fresh_source | head -n 1)
+  source=$(_fresh_source /etc/apt | head -n 1)
   read -r uri keyring <<<"$source"
   if [[ -z "$uri" ]]; then
     echo "fresh_root: no deb source for $FRESH_SUITE in /etc/apt/sources.list(.d)" >&2
