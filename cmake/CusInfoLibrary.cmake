@@ -130,9 +130,14 @@ function(cusinfo_add_library target)
 endfunction()
 
 # cusinfo_add_tool(<target> <library>): the cusinfo program linked with one
-# build of the library (the tests link a copy with the fixture library).
+# build of the library (the tests link a copy with the fixture library). It
+# shows the record's fields from tools/RecordLayout.cmake, written once into
+# ${PROJECT_BINARY_DIR}/cusinfo-record/.
+include("${CMAKE_CURRENT_LIST_DIR}/../tools/RecordLayout.cmake")
 function(cusinfo_add_tool target library)
+  cusinfo_write_record_layout("${PROJECT_BINARY_DIR}/cusinfo-record")
   add_executable(${target} "${PROJECT_SOURCE_DIR}/tools/cusinfo.cpp")
+  target_include_directories(${target} PRIVATE "${PROJECT_BINARY_DIR}/cusinfo-record")
   target_compile_features(${target} PRIVATE cxx_std_11)
   target_compile_definitions(${target} PRIVATE "CUSINFO_VERSION=\"${PROJECT_VERSION}\"")
   target_link_libraries(${target} PRIVATE ${library} cusinfo_sanitizers)

@@ -57,7 +57,7 @@ __attribute__((noinline, cold)) CusInfo* CusInfoCreate() /* the first call */
 /* Null until the first GetInstance(); constant-initialised, no load code. */
 CusInfo* CusInfo::m_pInstance = NULL;
 
-/* Returns the instance; only the first call, from any thread, creates it. */
+/* Returns the instance; creates one when there is none (first call, or after a delete). */
 CusInfo* CusInfo::GetInstance()
 {
     CusInfo* pInstance = __atomic_load_n(&m_pInstance, __ATOMIC_ACQUIRE);
