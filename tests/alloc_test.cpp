@@ -19,10 +19,7 @@ namespace
 // What the child saw of m_pInstance while abort() was raising SIGABRT.
 volatile int* s_piInstanceAtAbort = nullptr;
 
-void RecordInstanceAtAbort(int)
-{
-    *s_piInstanceAtAbort = (CusInfo::m_pInstance == nullptr) ? 0 : 1;
-}
+void RecordInstanceAtAbort(int) { *s_piInstanceAtAbort = (CusInfo::m_pInstance == nullptr) ? 0 : 1; }
 
 TEST(Allocation, FailurePrintsOneLineAndAbortsWithNoInstance)
 {

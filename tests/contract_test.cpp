@@ -34,8 +34,7 @@ std::string ExpectedOutput(const Getter& g, int iSize, bool bNull)
 }
 
 class ContractSweep : public ::testing::TestWithParam<Getter>
-{
-};
+{};
 
 TEST_P(ContractSweep, EverySizeWithAndWithoutABuffer)
 {

@@ -38,8 +38,7 @@ const PinnedCase kCases[] = {
 };
 
 class PinnedLines : public ::testing::TestWithParam<PinnedCase>
-{
-};
+{};
 
 TEST_P(PinnedLines, PrintsItsLinesAndAborts)
 {

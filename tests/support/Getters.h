@@ -37,10 +37,9 @@ struct Getter
 };
 
 inline const Getter kGetters[] = {
-    {"GetCustomerInfo", &CusInfo::GetCustomerInfo, kFixtureRecord, CUSIF_INFO_CHARS, CUSIF_INFO_SIZE,
-     kPinnedInfoSize, kPinnedInfoNull},
-    {"GetHashKey", &CusInfo::GetHashKey, kFixtureKey, CUSIF_KEY_SIZE, CUSIF_KEY_SIZE, kPinnedKeySize,
-     kPinnedKeyNull},
+    {"GetCustomerInfo", &CusInfo::GetCustomerInfo, kFixtureRecord, CUSIF_INFO_CHARS, CUSIF_INFO_SIZE, kPinnedInfoSize,
+     kPinnedInfoNull},
+    {"GetHashKey", &CusInfo::GetHashKey, kFixtureKey, CUSIF_KEY_SIZE, CUSIF_KEY_SIZE, kPinnedKeySize, kPinnedKeyNull},
 };
 
 inline const Getter& kInfoGetter = kGetters[0];
@@ -59,8 +58,7 @@ inline std::string Read(CusInfo* pInfo, const Getter& g)
 inline std::string ContractLines(const PinnedLine& pinned)
 {
     const std::string message = pinned.pcMessage[0] ? std::string(pinned.pcMessage) + "\n" : "";
-    return message + "ASSERT FAIL: ./src/CusInfo.cpp " + pinned.pcFunction + " " + std::to_string(pinned.iLine) +
-           "\n";
+    return message + "ASSERT FAIL: ./src/CusInfo.cpp " + pinned.pcFunction + " " + std::to_string(pinned.iLine) + "\n";
 }
 
 #endif

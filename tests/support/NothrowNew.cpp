@@ -27,7 +27,4 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept
     }
 }
 
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    ::operator delete(p);
-}
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
