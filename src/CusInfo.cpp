@@ -1,8 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The libcusinfo developers
  * SPDX-License-Identifier: MIT
  * CusInfo.cpp - the customer-information provider behind libcusinfo.so.
- * The tests pin the line numbers that the assertion lines print (43, 102,
- * 109, 122, 129): an edit above a CUSIF_ASSERT must keep it on its line.
+ * The line numbers the assertion lines print (43, 102, 109, 122, 129) are
+ * pinned (tests/support/PinnedLines.cmake): keep each CUSIF_ASSERT on its line.
  * One CusInfo instance holds the 49-byte record, built from the provisioned
  * table. Reads copy words; the rest is in cold helpers reached by tail calls.
  */
