@@ -88,6 +88,10 @@ function(cusinfo_add_library target)
     $<IF:$<CXX_COMPILER_ID:GNU>,-fno-tree-vectorize,-fno-vectorize$<SEMICOLON>-fno-slp-vectorize>
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
+  # The linker binds the calls the compiler still leaves to the PLT to the
+  # library's own functions: Clang calls the constructor, an alias of the
+  # base-object one, through it. No host can interpose a function of it.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   # On MIPS the library has no floating-point code and is tagged for any
   # float ABI, so that soft-float processes load it too: with GCC by the
   # source's .gnu_attribute; Clang's assembler knows no such directive, so
