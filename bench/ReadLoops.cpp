@@ -13,13 +13,13 @@ alignas(8) const CUSIF_U8 s_au8Source[64] = {0};
 CusInfo* const s_pHeld = CusInfo::GetInstance();
 } // namespace
 
-#define CUSINFO_LOOP(name, body)                                                                   \
-    extern "C" __attribute__((noinline)) void name(CUSIF_U8* pu8Buf, long lCount)                 \
-    {                                                                                              \
-        for (long l = 0; l < lCount; ++l)                                                          \
-        {                                                                                          \
-            body;                                                                                  \
-        }                                                                                          \
+#define CUSINFO_LOOP(name, body)                                                  \
+    extern "C" __attribute__((noinline)) void name(CUSIF_U8* pu8Buf, long lCount) \
+    {                                                                             \
+        for (long l = 0; l < lCount; ++l)                                         \
+        {                                                                         \
+            body;                                                                 \
+        }                                                                         \
     }
 
 CUSINFO_LOOP(held_info_49, s_pHeld->GetCustomerInfo(pu8Buf, CUSIF_INFO_SIZE))

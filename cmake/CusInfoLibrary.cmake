@@ -88,6 +88,10 @@ function(cusinfo_add_library target)
     $<IF:$<CXX_COMPILER_ID:GNU>,-fno-tree-vectorize,-fno-vectorize$<SEMICOLON>-fno-slp-vectorize>
     "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
     "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
+  # The linker binds the calls the compiler still leaves to the PLT to the
+  # library's own functions: Clang calls the constructor, an alias of the
+  # base-object one, through it. No host can interpose a function of it.
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   # On MIPS the library has no floating-point code and is tagged for any
   # float ABI, so that soft-float processes load it too: with GCC by the
   # source's .gnu_attribute; Clang's assembler knows no such directive, so
@@ -130,9 +134,14 @@ function(cusinfo_add_library target)
 endfunction()
 
 # cusinfo_add_tool(<target> <library>): the cusinfo program linked with one
-# build of the library (the tests link a copy with the fixture library).
+# build of the library (the tests link a copy with the fixture library). It
+# shows the record's fields from tools/RecordLayout.cmake, written once into
+# ${PROJECT_BINARY_DIR}/cusinfo-record/.
+include("${CMAKE_CURRENT_LIST_DIR}/../tools/RecordLayout.cmake")
 function(cusinfo_add_tool target library)
+  cusinfo_write_record_layout("${PROJECT_BINARY_DIR}/cusinfo-record")
   add_executable(${target} "${PROJECT_SOURCE_DIR}/tools/cusinfo.cpp")
+  target_include_directories(${target} PRIVATE "${PROJECT_BINARY_DIR}/cusinfo-record")
   target_compile_features(${target} PRIVATE cxx_std_11)
   target_compile_definitions(${target} PRIVATE "CUSINFO_VERSION=\"${PROJECT_VERSION}\"")
   target_link_libraries(${target} PRIVATE ${library} cusinfo_sanitizers)

@@ -3,14 +3,24 @@
 # SPDX-License-Identifier: MIT
 # Makes the release tarball of a commit: libcusinfo-<version>.tar.gz, the
 # committed files alone (no build tree, so no key), named after the version
-# in project(), and prints the line for Buildroot's libcusinfo.hash.
+# in the commit's project() (scripts/version.sh), and prints the line for
+# Buildroot's libcusinfo.hash. Refuses a commit that does not exist or has
+# no version, and HEAD while tracked files have uncommitted changes (the
+# tarball would not hold them).
 #   scripts/release.sh [COMMIT [OUTPUT_DIR]]   (default: HEAD, the current folder)
 set -euo pipefail
-top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
+here=$(dirname "$0")
+top=$(git -C "$here" rev-parse --show-toplevel)
 commit=${1:-HEAD}
 out=${2:-.}
-version=$(git -C "$top" show "$commit:CMakeLists.txt" | sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p')
-[[ -n "$version" ]] || { echo "release.sh: no project() version in $commit:CMakeLists.txt" >&2; exit 1; }
+refuse() { echo "release.sh: $*" >&2; exit 1; }
+git -C "$top" rev-parse --quiet --verify "$commit^{commit}" >/dev/null || refuse "no commit $commit"
+if [[ "$(git -C "$top" rev-parse "$commit^{commit}")" == "$(git -C "$top" rev-parse HEAD)" &&
+  -n "$(git -C "$top" status --porcelain --untracked-files=no)" ]]; then
+  refuse "$commit is the checkout's HEAD, which has uncommitted changes; commit or stash them first"
+fi
+version=$(git -C "$top" show "$commit:CMakeLists.txt" 2>/dev/null | bash "$here/version.sh" -) ||
+  refuse "no project() version in $commit:CMakeLists.txt"
 name="libcusinfo-$version"
 mkdir -p "$out"
 git -C "$top" archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"

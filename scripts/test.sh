@@ -19,7 +19,13 @@ cd "$(dirname "$0")/.."
 ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 echo "=== shellcheck"
-mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+# Every shell script of the tree, tracked or not: a .sh file or one that
+# starts with a shell's #! line, outside .git and the build trees.
+is_shell_script() { head -n 1 "$1" | grep -qE '^#!(/usr/bin/env |/bin/)(ba|da)?sh'; }
+export -f is_shell_script
+# shellcheck disable=SC2016 # $1 is the inner shell's
+mapfile -t scripts < <(find . \( -name .git -o -path ./build -o -exec test -e '{}/CMakeCache.txt' \; \) -prune \
+  -o -type f \( -name '*.sh' -o -exec bash -c 'is_shell_script "$1"' bash '{}' \; \) -print | LC_ALL=C sort)
 shellcheck -x "${scripts[@]}"
 echo "=== shellcheck: ${#scripts[@]} scripts clean"
 

@@ -1,19 +1,19 @@
 /* SPDX-FileCopyrightText: 2026 The libcusinfo developers
  * SPDX-License-Identifier: MIT
  * CusInfo.cpp - the customer-information provider behind libcusinfo.so.
- * The tests pin the line numbers that the assertion lines print (43, 102,
- * 109, 122, 129): an edit above a CUSIF_ASSERT must keep it on its line.
+ * The line numbers the assertion lines print (43, 102, 109, 122, 129) are
+ * pinned (tests/support/PinnedLines.cmake): keep each CUSIF_ASSERT on its line.
  * One CusInfo instance holds the 49-byte record, built from the provisioned
  * table. Reads copy words; the rest is in cold helpers reached by tail calls.
  */
 #include "CusInfo.h"
 
+#include <new>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <new>
 
 #include "CusInfoProvisioning.h" /* generated in the build tree */
 
@@ -41,9 +41,9 @@ __attribute__((noinline, cold)) CusInfo* CusInfoCreate() /* the first call */
 {
     CusInfo* pNew = new (std::nothrow) CusInfo();
     CUSIF_ASSERT(pNew != NULL, "static CusInfo* CusInfo::GetInstance()");
+    /* Publish ours, unless another thread has published its own first. */
     CusInfo* pWinner = NULL;
-    if (__atomic_compare_exchange_n(&CusInfo::m_pInstance, &pWinner, pNew, false,
-                                    __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+    if (__atomic_compare_exchange_n(&CusInfo::m_pInstance, &pWinner, pNew, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
     {
         return pNew;
     }
@@ -57,7 +57,7 @@ __attribute__((noinline, cold)) CusInfo* CusInfoCreate() /* the first call */
 /* Null until the first GetInstance(); constant-initialised, no load code. */
 CusInfo* CusInfo::m_pInstance = NULL;
 
-/* Returns the instance; only the first call, from any thread, creates it. */
+/* Returns the instance; creates one when there is none (first call, or after a delete). */
 CusInfo* CusInfo::GetInstance()
 {
     CusInfo* pInstance = __atomic_load_n(&m_pInstance, __ATOMIC_ACQUIRE);
@@ -91,10 +91,10 @@ inline const CUSIF_AWORD* CusInfoWordsAt(const void* pAligned)
     return static_cast<const CUSIF_AWORD*>(__builtin_assume_aligned(pAligned, sizeof(CUSIF_WORD)));
 }
 
-/* A call the fast path did not take: a broken contract, or an instance that
-   a host built at an address that is not word-aligned (copied bytewise). */
-__attribute__((noinline, cold)) bool CusInfoCopyInfo(const CUSIF_U8* pu8Record,
-                                                     CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
+/* A call the fast path did not take: a broken contract, which prints its
+   reason and never returns, or an instance that a host built at an address
+   that is not word-aligned (copied bytewise). */
+__attribute__((noinline, cold)) bool CusInfoCopyInfo(const CUSIF_U8* pu8Record, CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
 {
     if ((u8Size != CUSIF_INFO_CHARS) && (u8Size != CUSIF_INFO_SIZE))
     {
@@ -150,9 +150,10 @@ static_assert(CUSIF_INFO_CHARS % sizeof(CUSIF_WORD) == 0 && CUSIF_KEY_SIZE % siz
 const char s_acHexDigits[] = "0123456789ABCDEF";
 } // namespace
 
-/* The provisioned table, laid out as CUSIF_PROVISIONED. */
+/* The provisioned table, laid out as CUSIF_PROVISIONED, one directive a line. */
 #define CUSIF_TEXT_OF(...) #__VA_ARGS__
 #define CUSIF_TEXT(...) CUSIF_TEXT_OF(__VA_ARGS__)
+/* clang-format off */
 __asm__(".pushsection .rodata, \"a\"\n"
         ".balign 16\n"
         ".globl cusinfo_provisioned\n" /* as declared: a hidden global */
@@ -164,6 +165,7 @@ __asm__(".pushsection .rodata, \"a\"\n"
         ".byte " CUSIF_TEXT(CUSIF_PROV_FIELD5, CUSIF_PROV_FIELD6, CUSIF_PROV_FIELD7, CUSIF_PROV_FIELD8) "\n"
         ".size cusinfo_provisioned, . - cusinfo_provisioned\n"
         ".popsection");
+/* clang-format on */
 #if defined(__mips__) && !defined(__clang__)
 /* The library has no floating-point code (the ELF test disassembles it to
    hold that), so it is tagged for any float ABI: hard-float (FR=0, FR=1,
@@ -201,8 +203,8 @@ bool CusInfo::initCustomerInfo()
 bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
 {
     const bool bWordAligned = reinterpret_cast<uintptr_t>(m_au8CustomerInfo) % sizeof(CUSIF_WORD) == 0;
-    if (__builtin_expect((static_cast<CUSIF_U8>(u8Size - CUSIF_INFO_CHARS) > 1) || (pu8Info == NULL) ||
-                             !bWordAligned, 0))
+    if (__builtin_expect((static_cast<CUSIF_U8>(u8Size - CUSIF_INFO_CHARS) > 1) || (pu8Info == NULL) || !bWordAligned,
+                         0))
     {
         return CusInfoCopyInfo(m_au8CustomerInfo, pu8Info, u8Size);
     }
@@ -233,8 +235,7 @@ namespace
    abort() does not flush stdio, and a piped or logged stdout is fully
    buffered. abort() is called through a plain pointer so that the trap after
    it stays: a host whose abort() returns must not run on. */
-__attribute__((noreturn, noinline, cold)) void
-CusInfoAssertFail(const char* pcFile, const char* pcFunction, int iLine)
+__attribute__((noreturn, noinline, cold)) void CusInfoAssertFail(const char* pcFile, const char* pcFunction, int iLine)
 {
     (void)printf("ASSERT FAIL: %s %s %d\n", pcFile, pcFunction, iLine);
     (void)fflush(stdout);

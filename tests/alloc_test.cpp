@@ -1,55 +1,25 @@
 // SPDX-FileCopyrightText: 2026 The libcusinfo developers
 // SPDX-License-Identifier: MIT
 // The library takes its allocator from the host. This program supplies the
-// nothrow operator new, so it can count the library's allocations and make
-// one fail.
+// nothrow operator new (support/NothrowNew.cpp), so it can count the
+// library's allocations and make one fail.
 #include <CusInfo.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
-#include <new>
 
 #include "support/ChildProcess.h"
-
-namespace
-{
-bool s_bFailNothrowNew = false;
-int s_iNothrowNews = 0;
-} // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    ++s_iNothrowNews;
-    if (s_bFailNothrowNew)
-    {
-        return nullptr;
-    }
-    try
-    {
-        return ::operator new(size);
-    }
-    catch (...)
-    {
-        return nullptr;
-    }
-}
-
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    ::operator delete(p);
-}
+#include "support/Getters.h"
+#include "support/NothrowNew.h"
 
 namespace
 {
 // What the child saw of m_pInstance while abort() was raising SIGABRT.
 volatile int* s_piInstanceAtAbort = nullptr;
 
-void RecordInstanceAtAbort(int)
-{
-    *s_piInstanceAtAbort = (CusInfo::m_pInstance == nullptr) ? 0 : 1;
-}
+void RecordInstanceAtAbort(int) { *s_piInstanceAtAbort = (CusInfo::m_pInstance == nullptr) ? 0 : 1; }
 
 TEST(Allocation, FailurePrintsOneLineAndAbortsWithNoInstance)
 {
@@ -57,12 +27,12 @@ TEST(Allocation, FailurePrintsOneLineAndAbortsWithNoInstance)
     *s_piInstanceAtAbort = -1;
     const ChildResult r = RunInChild([] {
         std::signal(SIGABRT, RecordInstanceAtAbort);
-        s_bFailNothrowNew = true;
+        g_bFailNothrowNew = true;
         CusInfo::GetInstance();
         std::fputs("GetInstance returned\n", stdout);
     });
     EXPECT_EQ(SIGABRT, r.iSignal);
-    EXPECT_EQ("ASSERT FAIL: ./src/CusInfo.cpp static CusInfo* CusInfo::GetInstance() 43\n", r.output);
+    EXPECT_EQ(ContractLines(kPinnedAllocation), r.output);
     EXPECT_EQ(0, *s_piInstanceAtAbort) << "-1: no abort seen; 1: m_pInstance was set";
 }
 
@@ -70,7 +40,7 @@ TEST(Allocation, FailurePrintsOneLineAndAbortsWithNoInstance)
 TEST(Allocation, OnceInTheLifeOfAProcess)
 {
     const ChildResult r = RunInChild([] {
-        const int iAtStart = s_iNothrowNews;
+        const int iAtStart = g_iNothrowNews;
         CUSIF_U8 au8Buf[CUSIF_INFO_SIZE];
         for (int i = 0; i < 1000; ++i)
         {
@@ -79,7 +49,7 @@ TEST(Allocation, OnceInTheLifeOfAProcess)
             pInfo->GetCustomerInfo(au8Buf, CUSIF_INFO_CHARS);
             pInfo->GetHashKey(au8Buf, CUSIF_KEY_SIZE);
         }
-        std::printf("%d %d\n", iAtStart, s_iNothrowNews);
+        std::printf("%d %d\n", iAtStart, g_iNothrowNews);
     });
     EXPECT_EQ(0, r.iSignal);
     EXPECT_EQ("0 1\n", r.output) << "nothrow allocations at start, then after 1000 rounds of reads";

@@ -24,18 +24,17 @@ std::string ExpectedOutput(const Getter& g, int iSize, bool bNull)
 {
     if (iSize != g.iSizeA && iSize != g.iSizeB)
     {
-        return std::string(g.pcSizeError) + "\n" + AssertLine(g.pcFunction, g.iSizeLine);
+        return ContractLines(g.size);
     }
     if (bNull)
     {
-        return std::string(g.pcNullError) + "\n" + AssertLine(g.pcFunction, g.iNullLine);
+        return ContractLines(g.null);
     }
     return "";
 }
 
 class ContractSweep : public ::testing::TestWithParam<Getter>
-{
-};
+{};
 
 TEST_P(ContractSweep, EverySizeWithAndWithoutABuffer)
 {
@@ -77,9 +76,7 @@ TEST(ContractOutput, ReachesAPipeEvenWithEarlierTextBuffered)
         CusInfo::GetInstance()->GetHashKey(au8Key, 15);
     });
     EXPECT_EQ(SIGABRT, r.iSignal);
-    EXPECT_EQ("host text before the failure\nError,  GetHashKey, size error ...\n" +
-                  AssertLine("bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8)", 122),
-              r.output);
+    EXPECT_EQ("host text before the failure\n" + ContractLines(kPinnedKeySize), r.output);
 }
 
 // A broken contract never returns, not even when the host's abort() does:
@@ -92,8 +89,6 @@ TEST(ContractOutput, EndsTheProcessWhenAbortReturns)
         std::fputs("GetCustomerInfo returned\n", stdout);
     });
     EXPECT_TRUE(r.iSignal == SIGILL || r.iSignal == SIGTRAP) << "signal " << r.iSignal;
-    EXPECT_EQ("Error,  GetCustomerInfo, pu8Info = NULL ...\n" +
-                  AssertLine("bool CusInfo::GetCustomerInfo(CUSIF_U8*, CUSIF_U8)", 109) + "abort returned\n",
-              r.output);
+    EXPECT_EQ(ContractLines(kPinnedInfoNull) + "abort returned\n", r.output);
 }
 } // namespace

@@ -95,7 +95,8 @@ TEST(Threads, ReadEverythingTogether)
             const bool bRecordOk = p == pInfo && p->GetCustomerInfo(au8Buf, u8Size) &&
                                    std::memcmp(au8Buf, kFixtureRecord, u8Size) == 0 &&
                                    (u8Size == CUSIF_INFO_SIZE || au8Buf[CUSIF_INFO_CHARS] == kUntouched);
-            const bool bKeyOk = p->GetHashKey(au8Buf, CUSIF_KEY_SIZE) && std::memcmp(au8Buf, kFixtureKey, CUSIF_KEY_SIZE) == 0;
+            const bool bKeyOk =
+                p->GetHashKey(au8Buf, CUSIF_KEY_SIZE) && std::memcmp(au8Buf, kFixtureKey, CUSIF_KEY_SIZE) == 0;
             if (!bRecordOk || !bKeyOk)
             {
                 ++iWrong;

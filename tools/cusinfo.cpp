@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CusInfoRecordLayout.h" /* generated from tools/RecordLayout.cmake */
+
 #ifndef CUSINFO_VERSION
 #define CUSINFO_VERSION "unknown"
 #endif
@@ -28,14 +30,10 @@ void PrintRecord()
     CUSIF_U8 au8Record[CUSIF_INFO_SIZE];
     CusInfo::GetInstance()->GetCustomerInfo(au8Record, CUSIF_INFO_SIZE);
     std::printf("Customer information: %s\n", reinterpret_cast<const char*>(au8Record));
-    PrintField("identifier 1:", au8Record, 0, 4, false);
-    PrintField("identifier 2:", au8Record, 4, 4, false);
-    PrintField("identifier 3:", au8Record, 8, 4, false);
-    PrintField("zero field:", au8Record, 12, 4, false);
-    PrintField("text field 5:", au8Record, 16, 8, true);
-    PrintField("text field 6:", au8Record, 24, 8, true);
-    PrintField("text field 7:", au8Record, 32, 8, true);
-    PrintField("text field 8:", au8Record, 40, 8, true);
+    for (const RecordField& f : s_aRecordFields)
+    {
+        PrintField(f.pcLabel, au8Record, f.iFrom, f.iCount, f.bQuoted);
+    }
     std::printf("Hash key: %d bytes, not shown (cusinfo --key prints it).\n", CUSIF_KEY_SIZE);
 }
 
@@ -79,7 +77,17 @@ const Option s_aOptions[] = {
 
 void PrintUsage(std::FILE* pFile)
 {
-    std::fputs("usage: cusinfo [--raw | --key | --version | --help]\n", pFile);
+    std::fputs("usage: cusinfo [", pFile);
+    const char* pcSeparator = "";
+    for (const Option& o : s_aOptions)
+    {
+        if (o.pcLong[0])
+        {
+            std::fprintf(pFile, "%s%s", pcSeparator, o.pcLong);
+            pcSeparator = " | ";
+        }
+    }
+    std::fputs("]\n", pFile);
     for (const Option& o : s_aOptions)
     {
         char acNames[32];

@@ -70,7 +70,7 @@ rm -rf "$work" && mkdir -p "$work/top/dl" "$work/not-a-checkout"
 cp -r "$tree" "$work/copied-external"
 ln -s "$src" "$work/top/checkout"
 touch "$work/top/dl/libcusinfo-9.8.7.tar.gz" "$work/top/dl/other-1.0.tar.gz"
-version=$(sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+version=$(bash "$src/scripts/version.sh" "$src/CMakeLists.txt")
 real_src=$(cd "$src" && pwd -P)
 # vars_of EXTERNAL VARS [SETTING...]: NAME=value lines joined by "|", or the
 # message of make's error.

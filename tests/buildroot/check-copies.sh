@@ -66,7 +66,7 @@ fi
 
 # The release tarball, made in the same checkout: what legal-info saves.
 mapfile -t release < <(bash "$checkout/scripts/release.sh" HEAD "$work/release")
-version=$(sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+version=$(bash "$src/scripts/version.sh" "$src/CMakeLists.txt")
 expect "the release tarball's name" "$work/release/libcusinfo-$version.tar.gz" "${release[0]:-}"
 expect "its line for libcusinfo.hash" \
   "sha256  $(sha256sum "${release[0]}" | cut -d' ' -f1)  libcusinfo-$version.tar.gz" "${release[1]:-}"

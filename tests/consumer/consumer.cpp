@@ -15,7 +15,8 @@ int main()
     {
         return 1;
     }
-    std::printf("%.48s %s ", reinterpret_cast<const char*>(au8Info), au8Info[CUSIF_INFO_CHARS] == 0 ? "terminated" : "unterminated");
+    std::printf("%.48s %s ", reinterpret_cast<const char*>(au8Info),
+                au8Info[CUSIF_INFO_CHARS] == 0 ? "terminated" : "unterminated");
     for (int i = 0; i < CUSIF_KEY_SIZE; ++i)
     {
         std::printf("%02x", au8Key[i]);

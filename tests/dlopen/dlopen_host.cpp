@@ -57,11 +57,9 @@ void OpenReadClose(const char* pcLibrary)
         CusInfo* pInfo = pfnGetInstance();
         Check(pInfo != NULL && pInfo == *ppInstance && pInfo == pfnGetInstance(), "one instance");
         CUSIF_U8 au8Info[CUSIF_INFO_SIZE], au8Key[CUSIF_KEY_SIZE];
-        Check(pfnGetInfo(pInfo, au8Info, CUSIF_INFO_SIZE) &&
-                  memcmp(au8Info, kFixtureRecord, CUSIF_INFO_SIZE) == 0,
+        Check(pfnGetInfo(pInfo, au8Info, CUSIF_INFO_SIZE) && memcmp(au8Info, kFixtureRecord, CUSIF_INFO_SIZE) == 0,
               "the record");
-        Check(pfnGetKey(pInfo, au8Key, CUSIF_KEY_SIZE) && memcmp(au8Key, kFixtureKey, CUSIF_KEY_SIZE) == 0,
-              "the key");
+        Check(pfnGetKey(pInfo, au8Key, CUSIF_KEY_SIZE) && memcmp(au8Key, kFixtureKey, CUSIF_KEY_SIZE) == 0, "the key");
     }
     Check(dlclose(pvLib) == 0, "dlclose");
 }

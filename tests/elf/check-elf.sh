@@ -71,6 +71,20 @@ exports=$(sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$here/../../cmake/deb/symbols")
 expect "exported symbols, as the symbols file lists them" "$(xargs -n1 <<<"$exports" | sort | xargs)" \
   "$(awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" {print $8}' <<<"$dynsyms" | sort | xargs)"
 
+# The library calls its own functions directly, as -fno-semantic-interposition
+# lets it: no relocation (a PLT slot, a GOT entry) and, on MIPS, no global GOT
+# entry names a function it defines, so no host can interpose one of them.
+relocations="" got=""
+capture relocations "relocations" "$readelf" -r -W "$lib"
+[[ "$target" != mipsel ]] || capture got "the GOT" "$readelf" -A -W "$lib"
+own_functions=$(awk '$1 ~ /^[0-9]+:$/ && $4 == "FUNC" && $7 != "UND" {sub(/@.*/, "", $8); print $8}' <<<"$dynsyms")
+expect "own functions among the dynamic symbols" yes "$([[ -n "$own_functions" ]] && echo yes)"
+through=$({
+  awk 'NF >= 5 && $1 ~ /^[0-9a-f]+$/ {sub(/@.*/, "", $5); print $5}' <<<"$relocations"
+  awk '$5 == "FUNC" && $6 != "UND" {print $7}' <<<"$got"
+} | grep -xF -f <(echo "$own_functions") | sort -u | xargs)
+expect "own functions called directly, not through the PLT or the GOT" "" "$through"
+
 # What it imports: output, copying, abort, the host's nothrow new/delete, and
 # the toolchain's weak hooks. No exception runtime (personality routine,
 # _Unwind_Resume): the library is built without exceptions. A file,

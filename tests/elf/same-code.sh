@@ -13,11 +13,11 @@ readelf=$1 objcopy=$2 a=$3 b=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# sections LIB: name, address and size of each section that is loaded.
-# Each section's name, address and size.
 headers_a="" headers_b=""
 capture headers_a "sections of $a" "$readelf" -S -W "$a"
 capture headers_b "sections of $b" "$readelf" -S -W "$b"
+# sections TEXT: the name, address and size of each section in TEXT, the
+# output of readelf -S -W.
 sections() { awk '$1 ~ /^\[/ && $2 !~ /^\]/ {sub(/^\[ *[0-9]+\] */, ""); print $1, $3, $5}' <<<"$1"; }
 expect "the same sections at the same addresses, of the same sizes" "$(sections "$headers_a")" "$(sections "$headers_b")"
 for lib in a b; do

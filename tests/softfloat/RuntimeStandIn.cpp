@@ -10,12 +10,6 @@
 
 const std::nothrow_t std::nothrow = std::nothrow_t();
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return malloc(size);
-}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return malloc(size); }
 
-void operator delete(void* p, const std::nothrow_t&) noexcept
-{
-    free(p);
-}
+void operator delete(void* p, const std::nothrow_t&) noexcept { free(p); }

@@ -10,7 +10,10 @@
   endif()
   set(CUSINFO_SOFTFLOAT_CACHE "${cache_home}/cusinfo/softfloat" CACHE PATH
     "Where the tests build and keep a soft-float mipsel glibc")
+  # The host breaks GetHashKey's size contract: the pinned lines it must print.
+  cusinfo_pinned_line(KeySize line function message)
   add_test(NAME softfloat_process
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-softfloat.sh" "${CUSINFO_SOFTFLOAT_CACHE}"
-      "${CMAKE_CURRENT_BINARY_DIR}/softfloat" "${PROJECT_SOURCE_DIR}" "$<TARGET_FILE:cusinfo_fixture>")
+      "${CMAKE_CURRENT_BINARY_DIR}/softfloat" "${PROJECT_SOURCE_DIR}" "$<TARGET_FILE:cusinfo_fixture>"
+      "${message}" "ASSERT FAIL: ./src/CusInfo.cpp ${function} ${line}")
   set_tests_properties(softfloat_process PROPERTIES LABELS softfloat TIMEOUT 3600)

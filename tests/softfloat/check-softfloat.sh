@@ -7,10 +7,12 @@
 # under qemu-mipsel, reads the record and the key, and breaks a contract;
 # and the same harness refuses an object of another float ABI, so the test
 # can fail.
-#   check-softfloat.sh CACHE_DIR WORK_DIR SOURCE_DIR LIBRARY
+#   check-softfloat.sh CACHE_DIR WORK_DIR SOURCE_DIR LIBRARY MESSAGE_LINE ASSERT_LINE
+# The last two are the lines GetHashKey's size check prints (the pinned
+# lines, tests/support/PinnedLines.cmake).
 # Collects failures on purpose (no set -e): every check reports.
 set -u
-cache=$1 work=$2 src=$3 lib=$4
+cache=$1 work=$2 src=$3 lib=$4 message_line=$5 assert_line=$6
 target=mipsel-linux-gnu
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
@@ -57,8 +59,8 @@ expect "soft-float host: open, read the record and the key, close" "0 0 failed" 
 grep '^FAIL' "$work/out"
 run_host contract
 expect "soft-float host: a broken contract prints its two lines and aborts" \
-  "134 Error,  GetHashKey, size error ...
-ASSERT FAIL: ./src/CusInfo.cpp bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8) 122" "$code $(cat "$work/out")"
+  "134 $message_line
+$assert_line" "$code $(cat "$work/out")"
 
 # The harness can fail: the loader refuses an object tagged for hard float.
 hard="$work/lib-hard"

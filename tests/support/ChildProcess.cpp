@@ -62,8 +62,7 @@ ChildResult RunInChild(const std::function<void()>& fn)
     close(aiPipe[0]);
     int iStatus = 0;
     while (waitpid(pid, &iStatus, 0) < 0 && errno == EINTR)
-    {
-    }
+    {}
     if (WIFSIGNALED(iStatus))
     {
         result.iSignal = WTERMSIG(iStatus);
@@ -77,8 +76,7 @@ ChildResult RunInChild(const std::function<void()>& fn)
 
 unsigned char* SharedPage()
 {
-    static void* const pPage =
-        mmap(NULL, kSharedPageSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    static void* const pPage = mmap(NULL, kSharedPageSize, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (pPage == MAP_FAILED)
     {
         std::perror("mmap");

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The libcusinfo developers
 // SPDX-License-Identifier: MIT
 // The two getters as one table, with what a valid call copies from the
-// fixture library and the exact lines of each broken contract, so every test
-// that calls "a getter" walks the same cases.
+// fixture library and the exact lines of each broken contract (the pinned
+// lines, from tests/support/PinnedLines.cmake), so every test that calls "a
+// getter" walks the same cases.
 #ifndef CUSINFO_TESTS_GETTERS_H
 #define CUSINFO_TESTS_GETTERS_H
 
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <string>
 
+#include "PinnedLines.h" /* generated from support/PinnedLines.cmake */
 #include "support/Fixture.h"
 
 // Written into buffers before a call, to see which bytes the call wrote.
@@ -30,20 +32,14 @@ struct Getter
     bool (CusInfo::*pfnGet)(CUSIF_U8*, CUSIF_U8);
     const CUSIF_U8* pu8Data; // what a valid call copies
     int iSizeA, iSizeB;      // the valid sizes
-    const char* pcSizeError;
-    int iSizeLine;
-    const char* pcNullError;
-    int iNullLine;
-    const char* pcFunction;
+    const PinnedLine& size;  // what a wrong size prints
+    const PinnedLine& null;  // what a null buffer of a valid size prints
 };
 
 inline const Getter kGetters[] = {
-    {"GetCustomerInfo", &CusInfo::GetCustomerInfo, kFixtureRecord, CUSIF_INFO_CHARS, CUSIF_INFO_SIZE,
-     "Error,  GetCustomerInfo, size error ...", 102, "Error,  GetCustomerInfo, pu8Info = NULL ...", 109,
-     "bool CusInfo::GetCustomerInfo(CUSIF_U8*, CUSIF_U8)"},
-    {"GetHashKey", &CusInfo::GetHashKey, kFixtureKey, CUSIF_KEY_SIZE, CUSIF_KEY_SIZE,
-     "Error,  GetHashKey, size error ...", 122, "Error,  GetHashKey, pu8Key = NULL ...", 129,
-     "bool CusInfo::GetHashKey(CUSIF_U8*, CUSIF_U8)"},
+    {"GetCustomerInfo", &CusInfo::GetCustomerInfo, kFixtureRecord, CUSIF_INFO_CHARS, CUSIF_INFO_SIZE, kPinnedInfoSize,
+     kPinnedInfoNull},
+    {"GetHashKey", &CusInfo::GetHashKey, kFixtureKey, CUSIF_KEY_SIZE, CUSIF_KEY_SIZE, kPinnedKeySize, kPinnedKeyNull},
 };
 
 inline const Getter& kInfoGetter = kGetters[0];
@@ -57,10 +53,12 @@ inline std::string Read(CusInfo* pInfo, const Getter& g)
     return Bytes(au8Buf, g.iSizeB);
 }
 
-// The assertion line of a failed check, exactly as the library prints it.
-inline std::string AssertLine(const char* pcFunction, int iLine)
+// What a broken contract prints, exactly: its message line, if it has one,
+// then the assertion line.
+inline std::string ContractLines(const PinnedLine& pinned)
 {
-    return std::string("ASSERT FAIL: ./src/CusInfo.cpp ") + pcFunction + " " + std::to_string(iLine) + "\n";
+    const std::string message = pinned.pcMessage[0] ? std::string(pinned.pcMessage) + "\n" : "";
+    return message + "ASSERT FAIL: ./src/CusInfo.cpp " + pinned.pcFunction + " " + std::to_string(pinned.iLine) + "\n";
 }
 
 #endif

@@ -6,11 +6,13 @@
 # with (never the product library: no product key reaches the build tree),
 # and that the record's identifiers are those of the fixture's file, in
 # upper-case hex.
-#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION [EMULATOR...]
+#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION LAYOUT [EMULATOR...]
+# LAYOUT: the record's fields, one "label|first byte|bytes|quoted" row each
+# (written from tools/RecordLayout.cmake).
 # Collects failures on purpose (no set -e): every check reports.
 set -u
-work=$1 tool=$2 fixture=$3 version=$4
-shift 4
+work=$1 tool=$2 fixture=$3 version=$4 layout=$5
+shift 5
 emulator=("$@")
 mkdir -p "$work"
 # shellcheck source=../support/expect.sh
@@ -33,21 +35,35 @@ expect "--raw exits 0" 0 "$code"
 expect "--raw writes 49 bytes" 49 "$(stat -c %s "$work/raw")"
 expect "--raw ends in the zero byte" 00 "$(tail -c 1 "$work/raw" | od -An -tx1 | tr -d ' ')"
 slice() { head -c "$(($1 + $2))" "$work/raw" | tail -c "$2"; }
-# id N: identifier N of the fixture file (a string of hex digits, or a
-# decimal integer) as the record must show it.
-# An identifier as the reader takes it from the file, in upper-case hex.
+# id N: identifier N of the fixture file as the reader takes it (a string of
+# hex digits or a decimal integer), in upper-case hex as the record shows it.
 id() { printf '%04X' "$(sed -n "s/^#define CUSIF_PROV_ID$1 //p" <<<"$header")"; }
-expect "identifiers from the provisioning file, upper-case hex" "$(id 1)$(id 2)$(id 3)0000" "$(slice 0 16)"
+# The layout's rows cover the 48 characters in order, each byte once; the
+# identifiers and the zero field hold what they must.
+end=0 checked=""
+while IFS='|' read -r label from count _; do
+  [[ "$from" == "$end" ]] || fail "layout: $label starts at byte $from, not $end"
+  end=$((from + count))
+  case "$label" in
+    "identifier "[123]) expect "$label from the provisioning file, upper-case hex" "$(id "${label#identifier }")" \
+      "$(slice "$from" "$count")" ;;
+    "zero field") expect "the zero field" 0000 "$(slice "$from" "$count")" ;;
+    *) continue ;;
+  esac
+  checked+="$label,"
+done <"$layout"
+expect "the layout covers the 48 characters" 48 "$end"
+expect "the layout has the identifiers and the zero field" "identifier 1,identifier 2,identifier 3,zero field," "$checked"
 
 run
 expect "no option exits 0" 0 "$code"
 {
   echo "Customer information: $(slice 0 48)"
-  echo "  identifier 1: $(slice 0 4)"
-  echo "  identifier 2: $(slice 4 4)"
-  echo "  identifier 3: $(slice 8 4)"
-  echo "  zero field:   $(slice 12 4)"
-  for field in 5 6 7 8; do echo "  text field $field: \"$(slice $((16 + 8 * (field - 5))) 8)\""; done
+  while IFS='|' read -r label from count quoted; do
+    q=""
+    [[ "$quoted" == 0 ]] || q='"'
+    printf '  %-13s %s\n' "$label:" "$q$(slice "$from" "$count")$q"
+  done <"$layout"
   echo "Hash key: 16 bytes, not shown (cusinfo --key prints it)."
 } >"$work/want"
 expect "no option: the record and every field, exactly" "$(cat "$work/want")" "$(cat "$work/out")"

@@ -23,11 +23,12 @@ LIBCUSINFO_VERSION = $(patsubst libcusinfo-%.tar.gz,%,$(filter libcusinfo-%.tar.
 LIBCUSINFO_SITE = $(patsubst %/,%,$(dir $(LIBCUSINFO_LOCATION)))
 LIBCUSINFO_SITE_METHOD = file
 else
-# A checkout: the version is project()'s. Its build trees hold the key, and
+# A checkout: the version is project()'s, as its scripts/version.sh reads
+# it. Its build trees hold the key, and
 # Buildroot's copies make every file readable by all: the build copy leaves
 # out what git ignores (every build tree in a checkout is ignored), and
 # legal-info, which would copy the whole checkout, saves no source of it.
-LIBCUSINFO_VERSION = $(shell sed -n 's/^project.CusInfo VERSION \([0-9.]*\).*/\1/p' $(LIBCUSINFO_LOCATION)/CMakeLists.txt 2>/dev/null)
+LIBCUSINFO_VERSION = $(shell bash $(LIBCUSINFO_LOCATION)/scripts/version.sh $(LIBCUSINFO_LOCATION)/CMakeLists.txt 2>/dev/null)
 LIBCUSINFO_SITE = $(LIBCUSINFO_LOCATION)
 LIBCUSINFO_SITE_METHOD = local
 LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS = --filter=':- .gitignore'

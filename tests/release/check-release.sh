@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# scripts/release.sh on a copy of the checkout: the tarball of a commit,
+# named after that commit's version, and the refusals (a commit that does
+# not exist, one without a version, HEAD with uncommitted changes), which
+# write no tarball.
+#   check-release.sh SOURCE_DIR WORK_DIR VERSION
+set -u
+src=$1 work=$2 version=$3
+# shellcheck source=../support/expect.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=../support/checkout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
+rm -rf "$work" && mkdir -p "$work"
+checkout="$work/checkout"
+checkout_copy "$src" "$checkout" || { fail "a copy of the checkout"; finish; }
+
+# The setup steps the table names (called from it).
+# shellcheck disable=SC2317
+commit() { git -C "$checkout" -c user.name=test -c user.email=test@example.invalid commit -qam "$1"; }
+# project_as TEXT: CMakeLists.txt with project() as TEXT (\n: a line break), committed.
+# shellcheck disable=SC2317
+project_as() {
+  awk -v text="$1" '/^project\(/ && !done {print text; done = 1; next} {print}' \
+    "$src/CMakeLists.txt" >"$checkout/CMakeLists.txt"
+  commit "project() as $1"
+}
+# shellcheck disable=SC2317
+change_tracked() { echo changed >>"$checkout/$1"; }
+
+# In order: <case>|<setup step and its argument>|<commit>|<exit code>|<the
+# tarball's version, or the refusal's words>
+steps=(
+  "HEAD as cloned||HEAD|0|$version"
+  "an unknown commit||no-such-commit|1|no commit no-such-commit"
+  "project() without a version|project_as project(CusInfo LANGUAGES CXX)|HEAD|1|no project() version in HEAD:CMakeLists.txt"
+  "project() over lines|project_as project(CusInfo\n  VERSION 7.8.9 # next\n  LANGUAGES CXX)|HEAD|0|7.8.9"
+  "HEAD with a tracked file changed|change_tracked README.md|HEAD|1|HEAD is the checkout's HEAD, which has uncommitted changes"
+  "an older commit while HEAD has changes||HEAD~2|0|$version"
+)
+n=0
+for row in "${steps[@]}"; do
+  IFS='|' read -r name setup rev want_code want <<<"$row"
+  [[ -z "$setup" ]] || "${setup%% *}" "${setup#* }"
+  out="$work/out/$((++n))"
+  bash "$checkout/scripts/release.sh" "$rev" "$out" >"$work/stdout" 2>"$work/stderr"
+  code=$?
+  expect "$name: exit code" "$want_code" "$code"
+  if [[ "$want_code" == 0 ]]; then
+    tarball="$out/libcusinfo-$want.tar.gz"
+    expect "$name: the tarball and its hash line" \
+      "$tarball sha256 $(sha256sum "$tarball" 2>/dev/null | cut -d' ' -f1) libcusinfo-$want.tar.gz" \
+      "$(xargs <"$work/stdout")"
+    expect "$name: the tarball's top folder" "libcusinfo-$want/CMakeLists.txt" \
+      "$(tar -tzf "$tarball" 2>/dev/null | grep -x "libcusinfo-$want/CMakeLists.txt")"
+  else
+    expect "$name: says why" 1 "$(grep -cF "release.sh: $want" "$work/stderr")"
+    expect "$name: writes nothing" "" "$(ls -A "$out" 2>/dev/null)"
+  fi
+done
+finish
