@@ -1,0 +1,125 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# A newcomer's machine for tests: a new minimal Debian 12 root, and commands
+# run as root inside it. Sourced; both need root.
+#   fresh_root DIR          a new minimal Debian 12 (debootstrap minbase plus
+#                           git) in DIR, unpacked from a cached tarball
+#   in_fresh_root DIR CMD…  runs CMD as root in the root at DIR: chroot in a
+#                           private mount and PID namespace (/proc, /dev, the
+#                           host's resolv.conf; the host's network), with a
+#                           clean environment; returns CMD's status
+# The tarball is made once with debootstrap from the machine's own apt source
+# for bookworm (read from /etc/apt/sources.list(.d) at run time) and kept in
+# ${CUSINFO_CACHE:-~/.cache/cusinfo}/fresh/, keyed by that source, the
+# architecture and debootstrap's version.
+
+FRESH_SUITE=bookworm
+FRESH_INCLUDE=git
+
+# _fresh_source: "URI KEYRING" of the first deb source serving the suite
+# (KEYRING may be empty), from deb822 .sources and one-line .list files.
+_fresh_source() {
+  local file
+  for file in /etc/apt/sources.list.d/*.sources; do
+    [[ -f "$file" ]] || continue
+    LC_ALL=C awk -v suite="$FRESH_SUITE" 'BEGIN {RS = ""; FS = "\n"}
+      {deb = 0; uri = ""; key = ""; served = 0
+       for (i = 1; i <= NF; i++) {
+         line = $i
+         if (line ~ /^#/) continue
+         if (line ~ /^Enabled:[ \t]*no/) {deb = 0; break}
+         if (line ~ /^Types:/ && line ~ /[ \t]deb([ \t]|$)/) deb = 1
+         if (line ~ /^URIs:/) {split(line, w, /[ \t]+/); uri = w[2]}
+         if (line ~ /^Signed-By:/) {split(line, w, /[ \t]+/); key = w[2]}
+         if (line ~ /^Suites:/) {n = split(line, w, /[ \t]+/)
+           for (j = 2; j <= n; j++) if (w[j] == suite) served = 1}}
+       if (deb && served && uri != "") {print uri, key; exit}}' "$file"
+  done
+  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [[ -f "$file" ]] || continue
+    LC_ALL=C awk -v suite="$FRESH_SUITE" '$1 != "deb" {next}
+      {key = ""; i = 2
+       if ($2 ~ /^\[/) {
+         for (; i <= NF; i++) {
+           if ($i ~ /^\[?signed-by=/) {key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key)}
+           if ($i ~ /\]$/) break}
+         i++}
+       if ($(i + 1) == suite) {print $i, key; exit}}' "$file"
+  done
+}
+
+# _fresh_tarball: the cached root's tarball, made first if need be; prints its path.
+_fresh_tarball() {
+  local cache=${CUSINFO_CACHE:-$HOME/.cache/cusinfo}/fresh source uri keyring arch key tarball
+  source=$(_fresh_source | head -n 1)
+  read -r uri keyring <<<"$source"
+  if [[ -z "$uri" ]]; then
+    echo "fresh_root: no deb source for $FRESH_SUITE in /etc/apt/sources.list(.d)" >&2
+    return 1
+  fi
+  arch=$(dpkg --print-architecture)
+  key=$(printf '%s\n' "$uri" "$FRESH_SUITE" "$arch" minbase "$FRESH_INCLUDE" \
+    "$(LC_ALL=C debootstrap --version)" | sha256sum | cut -c1-16)
+  tarball="$cache/root-$FRESH_SUITE-$arch-$key.tar.gz"
+  mkdir -p "$cache" || return 1
+  (
+    flock 9
+    [[ -f "$tarball" ]] && exit 0
+    work="$cache/work-$key"
+    rm -rf "$work"
+    options=(--variant=minbase "--include=$FRESH_INCLUDE" "--arch=$arch")
+    [[ -f "$keyring" ]] && options+=("--keyring=$keyring")
+    echo "fresh_root: making a $FRESH_SUITE root with debootstrap from $uri (once)" >&2
+    if ! LC_ALL=C debootstrap "${options[@]}" "$FRESH_SUITE" "$work" "$uri" >"$cache/debootstrap.log" 2>&1; then
+      echo "fresh_root: debootstrap failed; the end of its log:" >&2
+      tail -n 20 "$cache/debootstrap.log" >&2
+      [[ -f "$work/debootstrap/debootstrap.log" ]] && tail -n 20 "$work/debootstrap/debootstrap.log" >&2
+      rm -rf "$work"
+      exit 1
+    fi
+    rm -rf "$work/var/cache/apt/archives/"*.deb "$work/var/lib/apt/lists/"*_* 
+    tar --numeric-owner -C "$work" -czf "$tarball.new" . && mv "$tarball.new" "$tarball"
+    status=$?
+    rm -rf "$work" "$tarball.new"
+    exit "$status"
+  ) 9>"$cache/.lock" || return 1
+  echo "$tarball"
+}
+
+fresh_root() {
+  local dir=${1:?usage: fresh_root DIR} tarball
+  if [[ "$(id -u)" -ne 0 ]]; then
+    echo "fresh_root: needs root" >&2
+    return 1
+  fi
+  if [[ -e "$dir" && -n "$(ls -A "$dir")" ]]; then
+    echo "fresh_root: $dir is not empty" >&2
+    return 1
+  fi
+  tarball=$(_fresh_tarball) || return 1
+  mkdir -p "$dir" && tar --numeric-owner -C "$dir" -xpzf "$tarball"
+}
+
+in_fresh_root() {
+  local dir=${1:?usage: in_fresh_root DIR CMD...} name
+  shift
+  [[ $# -gt 0 ]] || { echo "usage: in_fresh_root DIR CMD..." >&2; return 2; }
+  if [[ ! -x "$dir/bin/sh" ]]; then
+    echo "in_fresh_root: no root at $dir (fresh_root makes one)" >&2
+    return 1
+  fi
+  cp --remove-destination -L /etc/resolv.conf "$dir/etc/resolv.conf" || return 1
+  # The environment of a root login, with the builder's parallelism and proxies.
+  local environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin)
+  for name in CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL http_proxy https_proxy no_proxy HTTP_PROXY HTTPS_PROXY NO_PROXY; do
+    [[ -n "${!name:-}" ]] && environment+=("$name=${!name}")
+  done
+  # A PID namespace of its own: when CMD ends or this is killed, whatever it
+  # left running ends too, and with it the namespace's mounts.
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -c '
+    root=$1; shift
+    mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" || exit 1
+    exec chroot "$root" /usr/bin/env -i "$@"' in_fresh_root "$dir" "${environment[@]}" "$@"
+}
