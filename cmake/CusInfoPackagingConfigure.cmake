@@ -1,19 +1,20 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
-# Packages, one per install component, for `cpack -G "TGZ;DEB"` in a build
+# Included when the project is configured: the CPack settings of the
+# packages, one per install component, for `cpack -G "TGZ;DEB"` in a build
 # tree of the top-level project: libcusinfo (the library), libcusinfo-dev
 # (header, pkg-config file, CMake package) and cusinfo (the tool). They hold
 # the library, so the key: they are written into the owner-only build tree.
 # The Debian packages need a maintainer: -DCPACK_PACKAGE_CONTACT="Name <mail>"
-# (there is no placeholder). CusInfoPackageFiles.cmake adds what Debian
-# wants of each package when cpack stages it.
+# (there is no placeholder). CusInfoPackagingPreBuild.cmake, which cpack
+# runs when it has staged the components, adds what Debian wants of each.
 # No CPACK_PACKAGE_DESCRIPTION_SUMMARY: CPack would put it in front of each
 # package's description, so that all three had the same synopsis.
 set(CPACK_PACKAGE_NAME libcusinfo)
 set(CPACK_PACKAGE_VENDOR "The libcusinfo developers")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CusInfoPackageFiles.cmake")
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/CusInfoPackagingPreBuild.cmake")
 set(CPACK_CUSINFO_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_COMPONENTS_ALL Runtime Development Tool)
@@ -56,7 +57,7 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
   "${CMAKE_CURRENT_LIST_DIR}/deb/symbols;${CMAKE_CURRENT_LIST_DIR}/deb/triggers")
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Depends: the package of every library each binary NEEDs, read from the
-# binaries when cpack stages them (CusInfoPackageFiles.cmake), glibc's with
+# binaries when cpack stages them (CusInfoPackagingPreBuild.cmake), glibc's with
 # the highest symbol version they need; dpkg-shlibdeps for the tool of a
 # native build. The library's are never left to CPack: its dpkg-shlibdeps
 # run would also make it write ldconfig calls into maintainer scripts. The
