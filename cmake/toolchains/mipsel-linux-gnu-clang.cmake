@@ -19,10 +19,6 @@ set(CMAKE_CXX_COMPILER_TARGET ${CUSINFO_TARGET_TRIPLE})
 foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld")
 endforeach()
-# lld cannot link a MIPS position-independent executable that uses C++
-# exceptions ("cannot preempt symbol: DW.ref.__gxx_personality_v0"), and this
-# clang links PIE by default: programs are linked as plain executables.
-string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -no-pie")
 # Binutils that read and edit MIPS objects: Debian's cross ones.
 foreach(tool READELF OBJCOPY STRIP)
   string(TOLOWER ${tool} name)

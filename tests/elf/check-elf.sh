@@ -54,6 +54,10 @@ if [[ "$mode" == tool ]]; then
   # The tool's relocated read-only data is read-only after relocation; the
   # linker makes the segment on every target here.
   expect "RELRO" "GNU_RELRO" "$(awk '$1 == "GNU_RELRO" {print $1}' <<<"$program_headers")"
+  # A position-independent executable, with every compiler and on every target.
+  capture header "ELF header" "$readelf" -h "$lib"
+  expect "position-independent executable" "DYN PIE" \
+    "$(awk '$1 == "Type:" {print $2}' <<<"$header") $(grep -F '(FLAGS_1)' <<<"$dynamic" | grep -ow PIE)"
   finish
 fi
 

@@ -52,3 +52,9 @@ cusinfo_integrator_scenario(subproject)
 if(CMAKE_CROSSCOMPILING)
   cusinfo_integrator_scenario(buildroot)
 endif()
+# The mipsel and amd64 packages installed in a fresh Debian 12 root (root and
+# the Debian archive; skipped without root), once: in the GCC cross build.
+if(CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  cusinfo_integrator_scenario(packages_installed)
+  set_tests_properties(integrator_packages_installed PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+endif()

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# The integrator scenario "packages_installed": the Debian packages of this
+# tree installed for real in a fresh Debian 12 root: the amd64 packages of a
+# lower version first, then this version's amd64 and mipsel library and
+# development packages side by side through apt (Multi-Arch: same), the
+# tool; a host program built against the installed packages through
+# pkg-config and through find_package; then remove and purge, which must
+# leave no package state and no file behind. Cross builds only (it makes
+# both architectures' packages); needs root and the Debian archive.
+#   packages_installed.sh -- [EMULATOR...]   (environment: see ../lib.sh)
+# shellcheck source=../lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+# shellcheck source=../../fresh/root.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../fresh/root.sh"
+
+# packages DIR ARGS...: this tree's Debian packages, built in DIR.
+packages() {
+  local dir=$1
+  shift
+  build "$dir" -DCMAKE_INSTALL_PREFIX=/usr "-DCPACK_PACKAGE_CONTACT=Integration Test <integrator@example.com>" "$@"
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  quietly "$here/cpack.log" bash -c 'cd "$1" && cpack -G DEB' cpack "$dir"
+}
+# in_root CMD...: runs CMD in the fresh root, its output in the log.
+in_root() { quietly "$here/root.log" in_fresh_root "$root" "$@"; }
+# shellcheck disable=SC2016 # dpkg-query's format, not the shell's
+status_format='${db:Status-Abbrev}${binary:Package}=${Version}\n'
+# files_of_root: every path in the root but the package manager's own
+# records, caches and logs, and the consumers' builds.
+files_of_root() {
+  (cd "$root" && find . -xdev \( -path ./proc -o -path ./dev -o -path ./var/lib/dpkg -o -path ./var/lib/apt \
+    -o -path ./var/cache -o -path ./var/log -o -path ./srv \) -prune -o -print | LC_ALL=C sort)
+}
+
+scenario() {
+  if [[ "$(id -u)" -ne 0 ]]; then
+    echo "skipped: installing packages in a fresh root needs root"
+    exit 77
+  fi
+  local start=$SECONDS lower="${VERSION}~pre1" apt_cache
+  apt_cache=${CUSINFO_CACHE:-$HOME/.cache/cusinfo}/fresh-apt
+  packages "$here/mipsel" "${toolchain_args[@]}" "-DCMAKE_INSTALL_LIBDIR=lib/$TARGET_TRIPLE"
+  packages "$here/amd64" -DCMAKE_CXX_COMPILER=c++
+  packages "$here/amd64-lower" -DCMAKE_CXX_COMPILER=c++ "-DCPACK_DEBIAN_PACKAGE_VERSION=$lower"
+
+  root="$here/root"
+  fresh_root "$root" || { fail "a fresh Debian 12 root"; return; }
+  mkdir -p "$root/srv/debs" "$root/srv/consumer" "$apt_cache"
+  cp "$here"/mipsel/packages/*.deb "$here"/amd64/packages/*.deb "$here"/amd64-lower/packages/*.deb "$root/srv/debs/"
+  cp "$SRC"/tests/consumer/* "$root/srv/consumer/"
+  # What a host program's build needs, and the mipsel C library and C++
+  # runtime that the mipsel packages depend on, from the archive (kept
+  # between runs), so that the root after the purge is the root before.
+  cp -n "$apt_cache"/*.deb "$root/var/cache/apt/archives/" 2>/dev/null || true
+  in_root sh -c 'dpkg --add-architecture mipsel && apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends g++ cmake make pkg-config \
+      libc6:mipsel libgcc-s1:mipsel libstdc++6:mipsel'
+  cp -n "$root"/var/cache/apt/archives/*.deb "$apt_cache/" 2>/dev/null || true
+  local before
+  before=$(files_of_root)
+
+  # A lower version, then this one for both architectures at once.
+  local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends)
+  in_root "${install[@]}" "/srv/debs/libcusinfo_${lower}_amd64.deb" \
+    "/srv/debs/libcusinfo-dev_${lower}_amd64.deb" "/srv/debs/cusinfo_${lower}_amd64.deb" ||
+    fail "the lower version installs"
+  in_root "${install[@]}" /srv/debs/{libcusinfo,libcusinfo-dev,cusinfo}_"${VERSION}"_amd64.deb \
+    /srv/debs/{libcusinfo,libcusinfo-dev}_"${VERSION}"_mipsel.deb ||
+    fail "this version installs over it, with the mipsel library beside"
+  expect "installed: both architectures' library and development files, the tool, at this version" \
+    "cusinfo=$VERSION libcusinfo-dev:amd64=$VERSION libcusinfo-dev:mipsel=$VERSION libcusinfo:amd64=$VERSION libcusinfo:mipsel=$VERSION" \
+    "$(in_fresh_root "$root" dpkg-query -W -f "$status_format" \
+      'libcusinfo*' cusinfo | sed -n 's/^ii *//p' | LC_ALL=C sort | xargs)"
+  expect "the tool prints the record" "$record" \
+    "$(in_fresh_root "$root" cusinfo --raw | tr -d '\0')"
+  local route
+  for route in pkg-config package; do
+    if ! { in_root cmake -S /srv/consumer -B "/srv/consumer-$route" "-DCONSUMER_ROUTE=$route" &&
+      in_root cmake --build "/srv/consumer-$route"; }; then
+      fail "$route: a host program builds against the packages"
+    fi
+    expect "$route: the host program reads the record" "$want" \
+      "$(in_fresh_root "$root" "/srv/consumer-$route/consumer" 2>&1)"
+  done
+
+  # dpkg -r leaves nothing half-installed (no state "rc"); purge leaves no file.
+  in_root dpkg -r cusinfo libcusinfo-dev:amd64 libcusinfo-dev:mipsel libcusinfo:amd64 libcusinfo:mipsel ||
+    fail "the packages remove"
+  expect "after dpkg -r: no package state left" "" \
+    "$(in_fresh_root "$root" dpkg-query -W -f "$status_format" 'libcusinfo*' cusinfo |
+      grep -v '^un' || true)"
+  in_root dpkg -P cusinfo libcusinfo-dev:amd64 libcusinfo-dev:mipsel libcusinfo:amd64 libcusinfo:mipsel ||
+    fail "the packages purge"
+  expect "after purge: every file as before the install" "" \
+    "$(diff <(echo "$before") <(files_of_root) | grep '^[<>]' | head -n 20)"
+  echo "install test: $((SECONDS - start)) s"
+}
+
+run_scenario
