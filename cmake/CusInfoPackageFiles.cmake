@@ -46,7 +46,9 @@ execute_process(COMMAND date -u -R -d "${date} 00:00:00" OUTPUT_VARIABLE rfc_dat
   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(changelog "libcusinfo (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n${items}\n -- ${maintainer}  ${rfc_date}\n")
 
-# readelf reads every target's ELF files.
+# readelf reads every target's ELF files. Its output is parsed here (as
+# dpkg-shlibdeps' is by cpack), so both run in the C locale.
+set(ENV{LC_ALL} C)
 find_program(readelf NAMES readelf REQUIRED)
 
 # The highest glibc symbol version the ELF files below a folder need.

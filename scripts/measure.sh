@@ -12,6 +12,8 @@
 # Exits 1 if any figure is over its target.
 #   scripts/measure.sh
 set -euo pipefail
+# Tool output is read in the C locale, whatever the builder's.
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh

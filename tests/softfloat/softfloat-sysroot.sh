@@ -9,6 +9,8 @@
 # machine's own apt sources; the machine's apt and dpkg state are not touched.
 #   softfloat-sysroot.sh CACHE_DIR
 set -euo pipefail
+# Tool output is read in the C locale, whatever the builder's.
+export LC_ALL=C
 cache=${1:?usage: softfloat-sysroot.sh CACHE_DIR}
 target=mipsel-linux-gnu
 mkdir -p "$cache"

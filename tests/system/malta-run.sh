@@ -16,6 +16,8 @@
 # no FPU, as most MIPS32r2 devices: the kernel emulates it); CUSINFO_*
 # variables are passed into the system.
 set -euo pipefail
+# Tool output is read in the C locale, whatever the builder's.
+export LC_ALL=C
 
 cache="" sysroot=""
 while [[ $# -gt 0 && "$1" == --* ]]; do
