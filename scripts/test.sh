@@ -21,6 +21,11 @@ mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
 shellcheck -x "${scripts[@]}"
 echo "=== shellcheck: ${#scripts[@]} scripts clean"
 
+# A full run runs every case: CUSINFO_CASE narrows only a test run by hand.
+if [[ -n "${CUSINFO_CASE:-}" ]]; then
+  echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
+  unset CUSINFO_CASE
+fi
 presets=("$@")
 [ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
