@@ -8,7 +8,13 @@
 #   usr/share/doc/<package>/changelog.gz  this version's entry of CHANGELOG.md
 #   usr/share/lintian/overrides/<package>  the tags that are so by design
 # and, for a cross build, Depends on the glibc version the binaries need.
+# The packages take the staged modes, which follow the builder's umask: set
+# the standard ones (folders and programs 0755, other files 0644).
+function(cusinfo_standard_modes)
+  execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_DIRECTORY}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  cusinfo_standard_modes()
   return()
 endif()
 set(maintainer "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
@@ -107,3 +113,4 @@ if(EXISTS "${tool}")
       "# Linked as a fixed-address program: lld cannot link a MIPS PIE that has unwind tables.\ncusinfo: hardening-no-pie\n")
   endif()
 endif()
+cusinfo_standard_modes()
