@@ -12,6 +12,12 @@
 #   check-buildroot.sh SOURCE_DIR WORK_DIR
 set -u
 src=$1 tree="$1/contrib/buildroot" work=$2
+# Make reads paths as words, and so does Buildroot: it cannot take a path
+# that holds a blank (ctest shows the test as skipped, with this reason).
+if [[ "$src$work" == *[[:space:]]* ]]; then
+  echo "skipped: make cannot take a path with a blank: $src"
+  exit 77
+fi
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=package-vars.sh
