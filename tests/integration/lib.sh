@@ -33,6 +33,8 @@ run_target() { "${emulator[@]}" "$@"; }
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
 # shellcheck disable=SC2034
 [[ -z "$TOOLCHAIN" ]] || toolchain_args=("-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN")
+mkdir -p "$WORK"
+KEY_WORK=$WORK
 key=$(key_of "$FIXTURE") || { echo "$scenario: no key read from $FIXTURE" >&2; exit 1; }
 # The fixture's record, as the behaviour tests know it (tests/support/Fixture.h).
 record=$(sed -n 's/.*kFixtureRecord\[CUSIF_INFO_SIZE\] = "\(.*\)";$/\1/p' "$SRC/tests/support/Fixture.h" |
@@ -86,7 +88,7 @@ build() {
   shift
   mkdir -p "$(dirname "$dir")"
   quietly "$dir.log" cmake -S "$SRC" -B "$dir" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$here/product.json" "$@"
-  quietly "$dir.log" cmake --build "$dir" --parallel
+  quietly "$dir.log" cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
   absent "no key in the output of $dir" -io "$key" "$dir.log"
   expect "generated header owner-only in $dir" "700 600" \
     "$(stat -c %a "$dir/cusinfo-provisioning" "$dir/cusinfo-provisioning/CusInfoProvisioning.h" | xargs)"
