@@ -21,7 +21,7 @@ ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 for preset in bench mipsel-release mipsel-minsizerel mipsel-clang-release; do
   cmake --preset "$preset" >/dev/null 2>&1 || cmake --preset "$preset"
-  cmake --build --preset "$preset" --parallel "$(nproc)" >/dev/null
+  cmake --build --preset "$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 done
 
 work=$(mktemp -d)
