@@ -28,6 +28,10 @@ emulator=("$@")
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 run_target() { "${emulator[@]}" "$@"; }
+# pkgconf's own sysroot rules put a sysroot that holds a blank into the flags
+# twice (once escaped, once not); its freedesktop.org rules do not. Sysroots
+# without a blank keep the default rules, as integrators have them.
+[[ "$WORK" != *[[:space:]]* ]] || export PKG_CONFIG_FDO_SYSROOT_RULES=1
 
 # shellcheck disable=SC2034 # the scenarios' compiler arguments
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
