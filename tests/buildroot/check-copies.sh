@@ -15,10 +15,11 @@
 set -u
 src=$1 work=$2 fixture=$3
 shift 3
-# Make reads paths as words, and so does Buildroot: it cannot take a path
-# that holds a blank (ctest shows the test as skipped, with this reason).
-if [[ "$src$work" == *[[:space:]]* ]]; then
-  echo "skipped: make cannot take a path with a blank: $src"
+# Buildroot takes paths as make words and puts them into its shell recipes
+# unquoted: a path with a blank or a character the shell reads (parentheses,
+# quotes ...) cannot work there. ctest shows the test as skipped, with this.
+if [[ "$src$work" == *[![:alnum:]/._+-]* ]]; then
+  echo "skipped: Buildroot cannot take this path (a blank or a shell character): $src"
   exit 77
 fi
 # shellcheck source=../support/expect.sh
