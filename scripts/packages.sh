@@ -9,7 +9,7 @@ CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config googletest libgtest-dev)
 # shellcheck disable=SC2034 # used by the scripts that source this file
 CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" g++-mipsel-linux-gnu qemu-user qemu-system-mips
   cpio abigail-tools valgrind libbenchmark-dev clang lld ninja-build shellcheck ccache
-  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev)
+  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev locales)
 
 # ensure_packages PKG...: returns 0 once every package is installed.
 ensure_packages() {

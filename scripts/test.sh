@@ -8,8 +8,9 @@
 # suite under qemu-mipsel (with GCC, then with Clang and lld), the behaviour
 # suite in a booted MIPS Malta system,
 # and the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
-# suites.
-#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
+# suites; host-elsewhere is the host suite again as another builder's
+# machine runs it (tests/elsewhere/run.sh: an odd path, umask 077, French).
+#   scripts/test.sh [preset...]   (default: host host-elsewhere clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
@@ -27,13 +28,17 @@ if [[ -n "${CUSINFO_CASE:-}" ]]; then
   unset CUSINFO_CASE
 fi
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(host host-elsewhere clang mipsel mipsel-clang mipsel-system asan asan-clang tsan)
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 for preset in "${presets[@]}"; do
   echo "=== $preset"
   start=$SECONDS
-  cmake --workflow --preset "$preset"
+  if [[ "$preset" == host-elsewhere ]]; then
+    bash tests/elsewhere/run.sh build/host-elsewhere
+  else
+    cmake --workflow --preset "$preset"
+  fi
   echo "=== $preset: passed in $((SECONDS - start)) s"
 done
