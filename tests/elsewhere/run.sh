@@ -43,7 +43,9 @@ expect "readelf speaks French here" "Classe:" "$(readelf -h /bin/sh | grep -o 'C
 
 start=$SECONDS
 cd "$copy"
-if cmake --workflow --preset host >"$work/host.log" 2>&1; then
+# The host suite but its valgrind runs, which neither path, umask nor
+# locale reach (the same programs run natively here).
+if { cmake --preset host && cmake --build --preset host && ctest --preset host -LE memcheck; } >"$work/host.log" 2>&1; then
   pass "the host suite from [$copy] ($((SECONDS - start)) s)"
 else
   tail -n 60 "$work/host.log"
