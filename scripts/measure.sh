@@ -24,7 +24,9 @@ for preset in bench mipsel-release mipsel-minsizerel mipsel-clang-release; do
   cmake --build --preset "$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 done
 
-work=$(mktemp -d)
+# Its scratch folder holds stripped copies of the libraries, so their keys:
+# in the build folder, not in $TMPDIR.
+work=$(mktemp -d "$PWD/build/measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # verdict RATIO TARGET WHAT: "ok" or "OVER". It runs in a command
 # substitution, so an OVER is kept in a file, not a variable, for the end.
