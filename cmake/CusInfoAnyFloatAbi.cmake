@@ -6,7 +6,8 @@
 # lld cannot link into a shared library). Sound only for an object without
 # floating-point code, which the ELF test checks by disassembly.
 #   cmake -DREADELF=<readelf> -DOBJECT=<file> -P CusInfoAnyFloatAbi.cmake
-execute_process(COMMAND "${READELF}" -S -W "${OBJECT}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+# readelf in the C locale: its output is parsed.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C "${READELF}" -S -W "${OBJECT}" OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
 if(NOT sections MATCHES "\\.MIPS\\.abiflags +MIPS_ABIFLAGS +[0-9a-f]+ ([0-9a-f]+) ")
   message(FATAL_ERROR "${OBJECT}: no .MIPS.abiflags section")
 endif()

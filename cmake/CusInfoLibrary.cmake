@@ -49,6 +49,13 @@ set(CUSINFO_RUNTIME_FLAGS "-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state"
 
 function(cusinfo_add_library target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROVISIONING;OUTPUT_DIRECTORY" "")
+  # CMake takes a ';' for a list separator (a -D value becomes several
+  # paths), and a list cannot carry it as a dependency either.
+  string(FIND "${arg_PROVISIONING}" ";" semicolon)
+  if(NOT semicolon EQUAL -1)
+    message(FATAL_ERROR "The provisioning file's path holds a ';', which CMake takes for a list "
+      "separator (it reads [${arg_PROVISIONING}]): name a file whose path holds no ';'")
+  endif()
   set(generated "${CMAKE_CURRENT_BINARY_DIR}/${target}-provisioning")
   file(MAKE_DIRECTORY "${generated}")
   cusinfo_write_provisioning_header("${arg_PROVISIONING}" "${generated}/CusInfoProvisioning.h")

@@ -10,8 +10,16 @@
 # and Depends on the package of every library the binaries need. For the
 # archives, a cusinfo.pc that finds its prefix from where it lies.
 
-# readelf reads every target's ELF files.
+# readelf reads every target's ELF files. Its output is parsed here (as
+# dpkg-shlibdeps' is by cpack), so both run in the C locale.
+set(ENV{LC_ALL} C)
 find_program(readelf NAMES readelf REQUIRED)
+
+# The packages take the staged modes, which follow the builder's umask: set
+# the standard ones (folders and programs 0755, other files 0644).
+function(cusinfo_standard_modes)
+  execute_process(COMMAND chmod -R u=rwX,go=rX "${CPACK_TEMPORARY_DIRECTORY}" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
 
 # An archive is unpacked anywhere: its cusinfo.pc names no path of this
 # machine but the prefix as seen from the file (pkg-config's ${pcfiledir}).
@@ -28,6 +36,7 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
     string(REGEX REPLACE "\nprefix=[^\n]*" "\nprefix=\${pcfiledir}/${up}" text "${text}")
     file(WRITE "${pc}" "${text}")
   endforeach()
+  cusinfo_standard_modes()
   return()
 endif()
 set(maintainer "${CPACK_DEBIAN_PACKAGE_MAINTAINER}")
@@ -167,3 +176,4 @@ if(tool_overrides AND EXISTS "${CPACK_TEMPORARY_DIRECTORY}/Tool")
   file(WRITE "${CPACK_TEMPORARY_DIRECTORY}/Tool${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/cusinfo"
     "${tool_overrides}")
 endif()
+cusinfo_standard_modes()

@@ -12,6 +12,8 @@
 # Exits 1 if any figure is over its target.
 #   scripts/measure.sh
 set -euo pipefail
+# Tool output is read in the C locale, whatever the builder's.
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
@@ -19,10 +21,12 @@ ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 for preset in bench mipsel-release mipsel-minsizerel mipsel-clang-release; do
   cmake --preset "$preset" >/dev/null 2>&1 || cmake --preset "$preset"
-  cmake --build --preset "$preset" --parallel "$(nproc)" >/dev/null
+  cmake --build --preset "$preset" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 done
 
-work=$(mktemp -d)
+# Its scratch folder holds stripped copies of the libraries, so their keys:
+# in the build folder, not in $TMPDIR.
+work=$(mktemp -d "$PWD/build/measure.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 # verdict RATIO TARGET WHAT: "ok" or "OVER". It runs in a command
 # substitution, so an OVER is kept in a file, not a variable, for the end.

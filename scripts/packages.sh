@@ -11,7 +11,7 @@ CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config)
 # shellcheck disable=SC2034 # used by the scripts that source this file
 CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" googletest libgtest-dev g++-mipsel-linux-gnu qemu-user qemu-system-mips
   cpio abigail-tools valgrind libbenchmark-dev clang lld ninja-build shellcheck ccache
-  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev debootstrap clang-format)
+  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev debootstrap clang-format locales)
 
 # ensure_packages PKG...: returns 0 once every package is installed.
 ensure_packages() {
@@ -20,7 +20,7 @@ ensure_packages() {
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+  local install=(apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${missing[@]}")
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing Debian packages. Install them as root, then run this again:" >&2
     echo "  apt-get update && ${install[*]}" >&2

@@ -8,10 +8,12 @@
 # suite under qemu-mipsel (with GCC, then with Clang and lld), the behaviour
 # suite in a booted MIPS Malta system,
 # the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
-# suites, and (as root) the fresh-machine test: the README's quick start and
+# suites; host-elsewhere is the host suite again as another builder's
+# machine runs it (tests/elsewhere/run.sh: an odd path, umask 077, French);
+# and (as root) the fresh-machine test: the README's quick start and
 # host program in a new minimal Debian 12 root (tests/fresh/check-fresh.sh,
 # in build/fresh).
-#   scripts/test.sh [preset...]   (default: host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
+#   scripts/test.sh [preset...]   (default: host host-elsewhere clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
@@ -29,8 +31,13 @@ mapfile -t scripts < <(find . \( -name .git -o -path ./build -o -exec test -e '{
 shellcheck -x "${scripts[@]}"
 echo "=== shellcheck: ${#scripts[@]} scripts clean"
 
+# A full run runs every case: CUSINFO_CASE narrows only a test run by hand.
+if [[ -n "${CUSINFO_CASE:-}" ]]; then
+  echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
+  unset CUSINFO_CASE
+fi
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
+[ ${#presets[@]} -gt 0 ] || presets=(host host-elsewhere clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
@@ -43,6 +50,8 @@ for preset in "${presets[@]}"; do
     timeout -k 30 1200 bash tests/fresh/check-fresh.sh "$PWD" "$PWD/build/fresh" || status=$?
     if [ "$status" -eq 77 ]; then echo "=== fresh: skipped"; continue; fi
     [ "$status" -eq 0 ] || { echo "=== fresh: failed (status $status)"; exit 1; }
+  elif [ "$preset" = host-elsewhere ]; then
+    bash tests/elsewhere/run.sh build/host-elsewhere
   else
     cmake --workflow --preset "$preset"
   fi

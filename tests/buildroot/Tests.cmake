@@ -6,10 +6,10 @@
 add_test(NAME buildroot_external_tree
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-buildroot.sh" "${PROJECT_SOURCE_DIR}"
     "${CMAKE_CURRENT_BINARY_DIR}/buildroot-tree")
-set_tests_properties(buildroot_external_tree PROPERTIES LABELS config)
+set_tests_properties(buildroot_external_tree PROPERTIES LABELS config SKIP_RETURN_CODE 77)
 if(cusinfo_source_checks)
   add_test(NAME buildroot_copies
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-copies.sh" "${PROJECT_SOURCE_DIR}"
       "${CMAKE_CURRENT_BINARY_DIR}/buildroot-copies" "${fixture_json}" "-DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}")
-  set_tests_properties(buildroot_copies PROPERTIES LABELS config TIMEOUT 600)
+  set_tests_properties(buildroot_copies PROPERTIES LABELS config TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()

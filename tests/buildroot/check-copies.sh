@@ -15,6 +15,13 @@
 set -u
 src=$1 work=$2 fixture=$3
 shift 3
+# Buildroot takes paths as make words and puts them into its shell recipes
+# unquoted: a path with a blank or a character the shell reads (parentheses,
+# quotes ...) cannot work there. ctest shows the test as skipped, with this.
+if [[ "$src$work" == *[![:alnum:]/._+-]* ]]; then
+  echo "skipped: Buildroot cannot take this path (a blank or a shell character): $src"
+  exit 77
+fi
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=../support/key.sh
@@ -25,6 +32,7 @@ shift 3
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
 key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 rm -rf "$work" && mkdir -p "$work/checkout"
+KEY_WORK=$work
 product="$work/product.json"
 sed "s/\"hash_key\" *: *\"[^\"]*\"/\"hash_key\": \"$key\"/" "$fixture" >"$product"
 expect "the product's key" "$key" "$(key_of "$product")"
@@ -36,7 +44,7 @@ checkout="$work/checkout"
 checkout_copy "$src" "$checkout" || { fail "a copy of the checkout"; finish; }
 for tree in build/host my-build; do
   if ! { cmake -S "$checkout" -B "$checkout/$tree" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$product" "$@" &&
-    cmake --build "$checkout/$tree" --parallel; } >"$work/build.log" 2>&1; then
+    cmake --build "$checkout/$tree" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >"$work/build.log" 2>&1; then
     cat "$work/build.log"
     fail "building $tree in the checkout"
     finish

@@ -10,7 +10,9 @@ set -u
 readelf=$1 objcopy=$2 a=$3 b=$4
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
-work=$(mktemp -d)
+# The sections hold the keys: the scratch folder is made in the current one
+# (ctest's, in the owner-only build tree), not in $TMPDIR.
+work=$(mktemp -d "$PWD/same-code.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 headers_a="" headers_b=""

@@ -28,11 +28,17 @@ emulator=("$@")
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 run_target() { "${emulator[@]}" "$@"; }
+# pkgconf's own sysroot rules put a sysroot that holds a blank into the flags
+# twice (once escaped, once not); its freedesktop.org rules do not. Sysroots
+# without a blank keep the default rules, as integrators have them.
+[[ "$WORK" != *[[:space:]]* ]] || export PKG_CONFIG_FDO_SYSROOT_RULES=1
 
 # shellcheck disable=SC2034 # the scenarios' compiler arguments
 toolchain_args=("-DCMAKE_CXX_COMPILER=$CXX")
 # shellcheck disable=SC2034
 [[ -z "$TOOLCHAIN" ]] || toolchain_args=("-DCMAKE_TOOLCHAIN_FILE=$TOOLCHAIN")
+mkdir -p "$WORK"
+KEY_WORK=$WORK
 key=$(key_of "$FIXTURE") || { echo "$scenario: no key read from $FIXTURE" >&2; exit 1; }
 # The fixture's record, as the behaviour tests know it (tests/support/Fixture.h).
 record=$(sed -n 's/.*kFixtureRecord\[CUSIF_INFO_SIZE\] = "\(.*\)";$/\1/p' "$SRC/tests/support/Fixture.h" |
@@ -86,7 +92,7 @@ build() {
   shift
   mkdir -p "$(dirname "$dir")"
   quietly "$dir.log" cmake -S "$SRC" -B "$dir" -DCUSINFO_BUILD_TESTS=OFF "-DCUSINFO_PROVISIONING=$here/product.json" "$@"
-  quietly "$dir.log" cmake --build "$dir" --parallel
+  quietly "$dir.log" cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
   absent "no key in the output of $dir" -io "$key" "$dir.log"
   expect "generated header owner-only in $dir" "700 600" \
     "$(stat -c %a "$dir/cusinfo-provisioning" "$dir/cusinfo-provisioning/CusInfoProvisioning.h" | xargs)"

@@ -17,10 +17,12 @@ set(failures 0)
 set(count 0)
 
 # One case or a few, by name: -DONLY=<regex> or CUSINFO_CASE=<regex> in the
-# environment (ctest -R provisioning_files). A case not chosen is skipped.
+# environment (ctest -R provisioning_files). A case not chosen is skipped,
+# and the run says so (a full run, scripts/test.sh, unsets CUSINFO_CASE).
 set(only "${ONLY}")
-if(NOT only AND DEFINED ENV{CUSINFO_CASE})
+if(NOT only AND NOT "$ENV{CUSINFO_CASE}" STREQUAL "")
   set(only "$ENV{CUSINFO_CASE}")
+  message(STATUS "CUSINFO_CASE is set: only the cases named like \"${only}\" run")
 endif()
 # skip_unless_chosen(): in a case function whose variable name holds its name.
 macro(skip_unless_chosen)
@@ -67,14 +69,21 @@ endfunction()
 function(rejects name text expected)
   skip_unless_chosen()
   run_reader("${text}" result out)
+  # The reader's and the work folder's paths are taken out literally (as the
+  # flattened message spells them): no path is a pattern, and their hex
+  # digits are not the message's.
   string(REGEX REPLACE "[ \n]+" " " flat "${out}")
-  string(TOLOWER "${out}" lower)
+  foreach(path IN ITEMS READER WORK_DIR)
+    string(REGEX REPLACE "[ \n]+" " " flat_path "${${path}}")
+    string(REPLACE "${flat_path}" "<${path}>" flat "${flat}")
+  endforeach()
+  string(TOLOWER "${flat}" lower)
   set(ok TRUE)
   set(detail "")
   if(result EQUAL 0)
     set(ok FALSE)
     set(detail "accepted")
-  elseif(NOT flat MATCHES "Provisioning file ${WORK_DIR}/case.json: ${expected}")
+  elseif(NOT flat MATCHES "Provisioning file <WORK_DIR>/case.json: ${expected}")
     set(ok FALSE)
     set(detail "message was: ${flat}")
   elseif(lower MATCHES "5ec2e7" OR lower MATCHES "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]")
@@ -325,28 +334,22 @@ execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.json")
 reads_path("a directory: not a regular file" "${WORK_DIR}/a directory.json" "not a regular file")
 reads_path("a FIFO: not a regular file" "${WORK_DIR}/fifo.json" "not a regular file")
 reads_path("missing file" "${WORK_DIR}/missing.json" "no such file")
-# A file that exists but cannot be read. Root reads everything, so as root
-# the reader runs as nobody, from a folder that nobody may enter.
+# A file that exists but cannot be read, in the owner-only work folder.
+# Root reads everything: as root the reader runs without its capabilities,
+# so that the file's mode holds for it as for any owner.
 function(reads_unreadable name)
   skip_unless_chosen()
+  set(file "${WORK_DIR}/unreadable.json")
+  file(WRITE "${file}" "${base}")
+  file(CHMOD "${file}" PERMISSIONS OWNER_WRITE)
+  set(no_capabilities "")
   execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(uid STREQUAL "0")
-    execute_process(COMMAND mktemp -d /tmp/cusinfo-unreadable.XXXXXX OUTPUT_VARIABLE scratch OUTPUT_STRIP_TRAILING_WHITESPACE)
-    file(CHMOD "${scratch}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE WORLD_READ WORLD_EXECUTE)
-    file(COPY_FILE "${READER}" "${scratch}/reader.cmake")
-    file(CHMOD "${scratch}/reader.cmake" PERMISSIONS OWNER_READ WORLD_READ)
-    file(WRITE "${scratch}/unreadable.json" "${base}")
-    file(CHMOD "${scratch}/unreadable.json" PERMISSIONS OWNER_READ OWNER_WRITE)
-    execute_process(COMMAND setpriv --reuid=nobody --regid=nogroup --clear-groups
-        "${CMAKE_COMMAND}" "-DCUSINFO_PROVISIONING=${scratch}/unreadable.json"
-        "-DCUSINFO_HEADER=${scratch}/case.h" -P "${scratch}/reader.cmake"
-      RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    file(REMOVE_RECURSE "${scratch}")
-  else()
-    file(WRITE "${WORK_DIR}/unreadable.json" "${base}")
-    file(CHMOD "${WORK_DIR}/unreadable.json" PERMISSIONS OWNER_WRITE)
-    run_reader_on("${WORK_DIR}/unreadable.json" result out)
+    set(no_capabilities setpriv --bounding-set=-all --inh-caps=-all)
   endif()
+  execute_process(COMMAND ${no_capabilities} "${CMAKE_COMMAND}" "-DCUSINFO_PROVISIONING=${file}"
+      "-DCUSINFO_HEADER=${WORK_DIR}/case.h" -P "${READER}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX REPLACE "[ \n]+" " " flat "${out}")
   set(ok FALSE)
   if(NOT result EQUAL 0 AND flat MATCHES "unreadable.json: cannot be read")
@@ -416,7 +419,11 @@ if(count EQUAL 0)
   message(FATAL_ERROR "no provisioning case is named like \"${only}\"")
 endif()
 math(EXPR passed "${count} - ${failures}")
-message(STATUS "provisioning: ${passed} passed, ${failures} failed")
+set(narrowed "")
+if(only)
+  set(narrowed " (only the cases named like \"${only}\")")
+endif()
+message(STATUS "provisioning: ${passed} passed, ${failures} failed${narrowed}")
 if(failures GREATER 0)
   message(FATAL_ERROR "some provisioning cases failed")
 endif()

@@ -360,7 +360,7 @@ def main():
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=2000)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     rng = random.Random(args.seed)

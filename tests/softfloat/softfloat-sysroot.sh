@@ -9,6 +9,8 @@
 # machine's own apt sources; the machine's apt and dpkg state are not touched.
 #   softfloat-sysroot.sh CACHE_DIR
 set -euo pipefail
+# Tool output is read in the C locale, whatever the builder's.
+export LC_ALL=C
 cache=${1:?usage: softfloat-sysroot.sh CACHE_DIR}
 target=mipsel-linux-gnu
 mkdir -p "$cache"
@@ -94,7 +96,7 @@ start=$SECONDS
     CC="$target-gcc -msoft-float" CXX="$target-g++ -msoft-float" CFLAGS="-O2 -pipe" \
     --with-headers="$work/headers" --disable-werror --disable-profile --disable-nscd \
     --disable-crypt --disable-timezone-tools --without-selinux >"$work/configure.log" 2>&1
-  make -j"$(nproc)" >"$work/make.log" 2>&1
+  make -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >"$work/make.log" 2>&1
   rm -rf "$sysroot.new"
   make install install_root="$sysroot.new" >"$work/install.log" 2>&1
 ) || {

@@ -3,6 +3,9 @@
 # SPDX-License-Identifier: MIT
 # Checks for the test scripts: each prints "ok:" or "FAIL:" and counts the
 # failures; finish reports them and sets the exit code. Sourced.
+# The scripts read tool output (readelf, objdump, lintian, dpkg-deb, sort
+# ...): in the C locale, whatever the builder's.
+export LC_ALL=C
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }

@@ -5,12 +5,15 @@
 # bytes in binary files, where grep's lines do not reach (a key may hold a
 # newline byte). Every helper fails, and says so on standard output, when it
 # cannot do its work, so that a check on its output fails too. Sourced.
+# The reader's header holds the key: it is written in a scratch folder made
+# in KEY_WORK (default: the current folder; under ctest, the test's own in
+# the owner-only build tree), never in $TMPDIR.
 
 # provisioned JSON: the #define lines the reader (cmake/CusInfoProvisioning.cmake)
 # writes for a provisioning file; status 1 when it refuses the file.
 provisioned() {
   local dir status=0
-  dir=$(mktemp -d) || return 1
+  dir=$(mktemp -d "${KEY_WORK:-$PWD}/provisioned.XXXXXX") || return 1
   if cmake "-DCUSINFO_PROVISIONING=$1" "-DCUSINFO_HEADER=$dir/header.h" \
     -P "$(dirname "${BASH_SOURCE[0]}")/../../cmake/CusInfoProvisioning.cmake" >"$dir/log" 2>&1; then
     grep '^#define CUSIF_PROV_' "$dir/header.h" || status=1

@@ -11,11 +11,17 @@
 # dpkg state are not touched). Each boot gets an initramfs with busybox, the
 # sysroot's runtime libraries, the program and the libraries it needs, at the
 # same absolute paths as here. A missing result, a kernel panic or no power-off
-# within CUSINFO_MALTA_TIMEOUT seconds fails, with the console's last lines.
+# within CUSINFO_MALTA_TIMEOUT seconds of the start (default 240: below the
+# test's own limit of 300, so that the runner always reports and cleans up)
+# fails, with the console's last lines. Its scratch folder (the program and
+# its libraries) is made in the current one: ctest's, in the owner-only build
+# tree.
 # CUSINFO_MALTA_CPUS lists the CPU models (default: 74Kf 24Kf 24Kc, the last with
 # no FPU, as most MIPS32r2 devices: the kernel emulates it); CUSINFO_*
 # variables are passed into the system.
 set -euo pipefail
+# Tool output is read in the C locale, whatever the builder's.
+export LC_ALL=C
 
 cache="" sysroot=""
 while [[ $# -gt 0 && "$1" == --* ]]; do
@@ -31,7 +37,8 @@ done
   exit 2
 }
 read -r -a cpus <<<"${CUSINFO_MALTA_CPUS:-74Kf 24Kf 24Kc}"
-timeout_s=${CUSINFO_MALTA_TIMEOUT:-300}
+timeout_s=${CUSINFO_MALTA_TIMEOUT:-240}
+deadline=$((SECONDS + timeout_s))
 readelf=${CUSINFO_READELF:-mipsel-linux-gnu-readelf}
 
 # fetch: the kernel and busybox, once per cache (several tests may ask at once).
@@ -63,8 +70,9 @@ flock 9
 fetch
 flock -u 9
 
-work=$(mktemp -d)
+work=$(mktemp -d "$PWD/malta-run.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT HUP
 root="$work/root"
 mkdir -p "$root"/{bin,lib,proc,sys,dev,tmp}
 cp "$cache/image/busybox" "$root/bin/busybox"
@@ -117,7 +125,8 @@ mkdir -p "$root$PWD"
 
 # boot CPU: one boot; its console in $work/CPU.console.
 boot() {
-  timeout "$timeout_s" qemu-system-mipsel -M malta -cpu "$1" -m 256 -display none -vga none \
+  local left=$((deadline - SECONDS))
+  timeout "$((left > 0 ? left : 1))" qemu-system-mipsel -M malta -cpu "$1" -m 256 -display none -vga none \
     -monitor none -serial stdio -nic none -no-reboot -kernel "$cache/image/vmlinuz" \
     -initrd "$work/initramfs.cpio" -append "console=ttyS0 quiet loglevel=1 panic=-1" \
     </dev/null >"$work/$1.console" 2>&1
@@ -137,7 +146,7 @@ for cpu in "${cpus[@]}"; do
   console="$work/$cpu.console"
   rc=$(tr -d '\r' <"$console" | sed -n 's/^@@cusinfo rc \([0-9]*\)$/\1/p')
   if [[ -z "$rc" ]] || ! grep -q '^@@cusinfo end' <(tr -d '\r' <"$console") || grep -q 'Kernel panic' "$console"; then
-    echo "malta-run.sh: no result from the $cpu system; the console's last lines:" >&2
+    echo "malta-run.sh: no result from the $cpu system within ${timeout_s} s of the start; the console's last lines:" >&2
     tail -n 20 "$console" >&2
     exit 125
   fi

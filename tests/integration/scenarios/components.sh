@@ -38,7 +38,7 @@ scenario() {
     "$(grep -c -- "^Libs: .* $runtime\$" "$here/Development/$libdir/pkgconfig/cusinfo.pc") $(grep -c -- \
       "INTERFACE_LINK_LIBRARIES \"$runtime\"" "$here/Development/$libdir/cmake/CusInfo/CusInfoTargets.cmake")"
   # Another prefix at install time: the .pc follows it, and pkg-config gives
-  # paths that exist below the sysroot.
+  # paths that exist below the sysroot (its blanks escaped, as for a shell).
   DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Development >/dev/null
   DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Runtime >/dev/null
   local opt_libdir flags
@@ -46,7 +46,7 @@ scenario() {
   flags=$(PKG_CONFIG_SYSROOT_DIR="$here/opt" PKG_CONFIG_LIBDIR="$here/opt/$opt_libdir/pkgconfig" \
     pkg-config --cflags --libs cusinfo)
   expect "--prefix /opt/cusinfo: pkg-config's paths, below the sysroot" \
-    "-I$here/opt/opt/cusinfo/include -L$here/opt/$opt_libdir" "$(grep -oE -- '-[IL][^ ]*' <<<"$flags" | xargs)"
+    "-I$here/opt/opt/cusinfo/include -L$here/opt/$opt_libdir" "$(xargs printf '%s\n' <<<"$flags" | grep -- '^-[IL]' | paste -sd' ')"
   expect "default build type" "Release" "$(cmake -N -LA "$here/build" 2>/dev/null | sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p')"
 
   # CUSINFO_INSTALL_TOOL=OFF: no tool, whatever is installed.

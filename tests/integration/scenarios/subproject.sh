@@ -13,7 +13,7 @@ scenario() {
   local parent="$SRC/tests/subproject" dir="$here/parent"
   quietly "$here/parent.log" cmake -S "$parent" -B "$dir" "${toolchain_args[@]}" "-DCUSINFO_SOURCE_DIR=$SRC" \
     "-DCUSINFO_PROVISIONING=$here/product.json"
-  quietly "$here/parent.log" cmake --build "$dir" --parallel
+  quietly "$here/parent.log" cmake --build "$dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
   expect "the parent's host reads the record" "$want" "$(run_target "$dir/parent_host" 2>&1)"
   expect "the library is built in its owner-only tree, not the parent's library folder" \
     "$dir/_deps/cusinfo-build/libcusinfo.so 700" \
