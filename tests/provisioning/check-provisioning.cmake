@@ -356,7 +356,7 @@ endforeach()
 
 # Member names are never shown: a mistyped name can hold key digits.
 foreach(case IN ITEMS "the key|${key}" "the key after a name|hash_key=${key}" "a typo|hash-key"
-    "a tab|id\\t1" "key digits in pieces|0123456-789abcd" "a short name|id4")
+    "a tab|id\\t1" "key digits in pieces|0123456-789abcd" "a short name|id4" "an empty name|")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 label)
   list(GET case 1 name)
