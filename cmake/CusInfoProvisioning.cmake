@@ -128,7 +128,7 @@ function(_cusinfo_string file hex pos what decoded_var end_var)
   math(EXPR after "${pos} + ${length}")
   string(SUBSTRING "${rest}" ${length} 4 next)
   string(LENGTH "${rest}" left)
-  # The end of the file in the string, or right after a backslash in it.
+  # The file ends inside the string (a backslash last in the file too).
   if(length EQUAL left OR next STREQUAL "5c")
     _cusinfo_syntax_error("${file}" "${hex}" ${pos} "${what} has no closing quote")
   endif()
