@@ -106,7 +106,8 @@ def scan(text, limit):
                     continue
                 code = _escape_code(text, j)
                 if code == 0:
-                    return (j, "rule", r"(a member name|the value of \S+|the value of an unknown member) holds \\u0000"), names
+                    what = r"(a member name|the value of \S+|the value of an unknown member) holds \\u0000"
+                    return (j, "rule", what), names
                 if code is not None and 0xD800 <= code <= 0xDFFF:
                     low = _escape_code(text, j + 6) if text[j + 6:j + 7] == "\\" else None
                     if code >= 0xDC00 or low is None or not 0xDC00 <= low <= 0xDFFF:
@@ -411,7 +412,7 @@ def cmake_text(rng, members):
     elif roll < 0.8:
         members[i] = (name, spell_string(rng, piece))
     else:
-        members.insert(i, (spell_string(rng, piece), '"' + rng.choice(CMAKE_TEXT).replace("\\", "\\\\").replace('"', '\\"') + '"'))
+        members.insert(i, (spell_string(rng, piece), spell_string(rng, rng.choice(CMAKE_TEXT))))
     return members
 
 
