@@ -486,7 +486,8 @@ def header_value(name, value):
 
 
 def check(index, data, cmake, reader, work):
-    """Returns a list of findings for one file (empty when it agrees)."""
+    """Returns a list of findings for one file (empty when it agrees) and
+    whether the oracle accepts it."""
     path = os.path.join(work, "case-%d.json" % index)
     header = os.path.join(work, "case-%d" % index, "CusInfoProvisioning.h")
     with open(path, "wb") as out:
@@ -524,7 +525,7 @@ def check(index, data, cmake, reader, work):
                 findings.append("a run of hex digits in the message: " + said[:300])
     if not findings:
         os.remove(path)
-    return findings
+    return findings, expected is not None
 
 
 def main():
@@ -539,21 +540,17 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     rng = random.Random(args.seed)
     files = [generate(rng) for _ in range(args.count)]
-    # Python's json reads nesting by recursion.
+    # Python's json reads nesting by recursion (in the pool's threads).
     sys.setrecursionlimit(100000)
-    threading.stack_size(256 << 20)
+    threading.stack_size(64 << 20)
     accepted = 0
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = [pool.submit(check, i, data, args.cmake, args.reader, args.work)
                    for i, data in enumerate(files)]
         for i, future in enumerate(futures):
-            findings = future.result()
-            try:
-                oracle(files[i])
-                accepted += 1
-            except Refused:
-                pass
+            findings, valid = future.result()
+            accepted += valid
             if findings:
                 failed += 1
                 for finding in findings:
