@@ -217,16 +217,25 @@ string(ASCII 31 unit_separator)
 set(id1_text "\"id1\": \"0x1234\"")
 set(field5_text "\"field5\": \"FIELD__5\"")
 foreach(case IN ITEMS
-    "leading zero|id1_text|\"id1\": 0123|line 2, column 10: a number with a leading zero"
-    "two zeros|id1_text|\"id1\": 00|line 2, column 10: a number with a leading zero"
-    "zero byte escaped in an identifier|id1_text|\"id1\": \"0x12\\u0000\"|line 2, column 10: the value of id1 holds .u0000, a zero byte"
-    "zero byte escaped in a field|field5_text|\"field5\": \"ABCD\\u0000EFG\"|line 3, column 13: the value of field5 holds .u0000"
-    "unknown escape|field5_text|\"field5\": \"ABCD\\qEFG\"|line 3, column 18: a raw control character or an escape that JSON does not define"
-    "raw tab in a field|field5_text|\"field5\": \"ABCD\tEFG\"|line 3, column 18: a raw control character"
-    "unterminated string|field5_text|\"field5\": \"ABCD|line 3, column 13: the value of field5 has no closing quote"
-    "lone high surrogate|field5_text|\"field5\": \"ABCDEFG\\ud800\"|line 3, column 13: the value of field5 holds a .u escape that is no character"
-    "reversed surrogates|field5_text|\"field5\": \"ABCDEF\\udc00\\ud800\"|line 3, column 13: the value of field5 holds a .u escape that is no character"
-    "raw control byte 0x1F|field5_text|\"field5\": \"ABCD${unit_separator}EFG\"|line 3, column 18: a raw control character")
+    "leading zero|id1_text|\"id1\": 0123|not valid JSON at line 2, column 11: a number with a leading zero"
+    "two zeros|id1_text|\"id1\": 00|not valid JSON at line 2, column 11: a number with a leading zero"
+    "zero byte escaped in an identifier|id1_text|\"id1\": \"0x12\\u0000\"|refused at line 2, column 15: the value of id1 holds .u0000, a zero character; JSON allows it"
+    "zero byte escaped in a field|field5_text|\"field5\": \"ABCD\\u0000EFG\"|refused at line 3, column 18: the value of field5 holds .u0000"
+    "unknown escape|field5_text|\"field5\": \"ABCD\\qEFG\"|not valid JSON at line 3, column 18: a raw control character or an escape that JSON does not define"
+    "raw tab in a field|field5_text|\"field5\": \"ABCD\tEFG\"|not valid JSON at line 3, column 18: a raw control character"
+    "unterminated string|field5_text|\"field5\": \"ABCD|not valid JSON at line 3, column 13: the value of field5 has no closing quote"
+    "lone high surrogate|field5_text|\"field5\": \"ABCDEFG\\ud800\"|refused at line 3, column 21: the value of field5 holds a lone surrogate escape .*; JSON allows it"
+    "lone low surrogate|field5_text|\"field5\": \"ABC\\uDC00DEFG\"|refused at line 3, column 17: the value of field5 holds a lone surrogate"
+    "reversed surrogates|field5_text|\"field5\": \"ABCDEF\\udc00\\ud800\"|refused at line 3, column 20: the value of field5 holds a lone surrogate"
+    "a pair, then a lone surrogate|field5_text|\"field5\": \"ABCDE\\ud83d\\ude00\\uD800\"|refused at line 3, column 31: the value of field5 holds a lone surrogate"
+    "a zero character before a fault in its string|field5_text|\"field5\": \"A\\u0000\tB\"|refused at line 3, column 15: the value of field5 holds .u0000"
+    "a high surrogate before an undefined escape|field5_text|\"field5\": \"AB\\ud800\\u12G4\"|refused at line 3, column 16: the value of field5 holds a lone surrogate"
+    "\\u with three digits last in a string|field5_text|\"field5\": \"ABCDE\\u004\"|not valid JSON at line 3, column 19: a raw control character or an escape that JSON does not define"
+    "\\u with no digit last in a string|field5_text|\"field5\": \"ABCDEFG\\u\"|not valid JSON at line 3, column 21: a raw control character or an escape"
+    "a zero character in an unknown member's name|field5_text|\"field\\u0000\": 1|refused at line 3, column 9: a member name holds .u0000"
+    "a zero character in a nested value|field5_text|\"field5\": [\"A\\u0000\"]|refused at line 3, column 16: the value of field5 holds .u0000"
+    "an unknown member's value is not named|field5_text|\"fielt5\": \"A\tB\"|not valid JSON at line 3, column 15: a raw control character or an escape that JSON does not define in the value of an unknown member"
+    "raw control byte 0x1F|field5_text|\"field5\": \"ABCD${unit_separator}EFG\"|not valid JSON at line 3, column 18: a raw control character")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)
   list(GET case 1 original)
@@ -238,10 +247,50 @@ foreach(case IN ITEMS
     math(EXPR at "${at} + 4")
     string(SUBSTRING "${text}" 0 ${at} text)
   endif()
-  rejects("${name}" "${text}" "not valid JSON at ${expected}")
+  rejects("${name}" "${text}" "${expected}")
 endforeach()
+# Nesting is read to its end: a fault in it is a fault of the file's syntax.
 string(REPEAT "[" 3000 deep)
-rejects("deep nesting" "{\"id1\": ${deep}" "id1 must be a single value, got ARRAY")
+rejects("deep nesting, never closed" "{\"id1\": ${deep}" "not valid JSON at line 1, column 3009: a value expected in the value of id1")
+string(REPEAT "]" 3000 closed)
+rejects("deep nesting, closed" "{\"id1\": ${deep}${closed}}" "id1 must be a single value, got ARRAY")
+rejects("deep nesting, closed once too often" "{\"id1\": ${deep}${closed}]}" "not valid JSON at line 1, column 6009: a comma or the closing brace expected")
+rejects("nesting of both kinds" "{\"id1\": [{\"a\": [[1, {}], []]}, 2, {\"b\" 3}]}" "not valid JSON at line 1, column 40: a colon after the member name expected")
+
+# Of several faults the first of: the size, the encoding, the first place
+# the text stops being one strict JSON object, the members.
+foreach(case IN ITEMS
+    "a nested value before a syntax fault|{\"id1\": {\"a\": 1}, \"id2\" 2}|not valid JSON at line 1, column 25: a colon"
+    "a repeated member before a syntax fault|{\"id1\": 1, \"id1\": 2, }|not valid JSON at line 1, column 22: a comma before the closing brace"
+    "an unknown member before an undefined escape|{\"idx\": 1, \"id1\": \"\\q\"}|not valid JSON at line 1, column 20: a raw control character or an escape"
+    "a zero character before a syntax fault|{\"id1\": \"\\u0000\", \"id2\" 2}|refused at line 1, column 10: the value of id1 holds .u0000"
+    "a syntax fault before a zero character|{\"id1\" 1, \"id2\": \"\\u0000\"}|not valid JSON at line 1, column 8: a colon"
+    "not an object, whatever follows|[1, 2, \"\\u0000\"]|not valid JSON at line 1, column 1: the file must hold one JSON object"
+    "an unknown member before a repeated one|{\"idx\": 1, \"id1\": 1, \"id1\": 1}|an unknown member name at line 1, column 2"
+    "a repeated member before a missing one|{\"id1\": 1, \"id1\": 1}|id1 is given more than once"
+    "a missing member before a wrong value|{\"id1\": true}|id2 is missing")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 text)
+  list(GET case 2 expected)
+  rejects("order: ${name}" "${text}" "${expected}")
+endforeach()
+# The key's length counts characters, whatever their encoding.
+string(ASCII 195 169 e_acute)
+string(SUBSTRING "${key}" 1 -1 key31)
+foreach(case IN ITEMS
+    "32 characters, one of two bytes|${key31}${e_acute}|must hold only hexadecimal digits"
+    "33 characters, one of two bytes|${key}${e_acute}|must be exactly 32 hexadecimal digits, got 33 characters"
+    "32 characters, one an escape beyond ASCII|${key31}\\u00e9|must hold only hexadecimal digits"
+    "32 characters, one a surrogate pair|${key31}\\ud83d\\ude00|must hold only hexadecimal digits"
+    "33 characters, one a surrogate pair|${key}\\ud83d\\ude00|must be exactly 32 hexadecimal digits, got 33 characters")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 value)
+  list(GET case 2 expected)
+  string(REPLACE "\"${key}\"" "\"${value}\"" text "${base}")
+  rejects("key: ${name}" "${text}" "hash_key ${expected}")
+endforeach()
 rejects("single quotes" "{'id1': 1}" "not valid JSON at line 1, column 2: a member name in double quotes expected")
 # reads_path(NAME PATH REGEX): the reader's verdict on PATH; REGEX "" means
 # accepted quietly, otherwise rejected with a message matching it.
@@ -264,16 +313,30 @@ function(reads_path name path expected)
   set(count ${count} PARENT_SCOPE)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
-# Bytes the text cannot hold (written by printf: CMake strings hold no NUL),
-# reported at their line and column, counted after a byte-order mark.
+# Bytes as they stand in the file (written by printf: CMake strings hold no
+# NUL, and CMake's text reads drop a CR before an LF), reported at their
+# line and column: a line ends at an LF, a CR LF or a CR alone; positions
+# count after a byte-order mark.
+set(bad "a byte that is not UTF-8")
 foreach(case IN ITEMS
     "NUL byte after the object|{\"id1\": 1}\\000|line 1, column 11: a NUL byte"
     "NUL byte first|\\000{}|line 1, column 1: a NUL byte"
     "NUL byte after a byte-order mark|\\357\\273\\277{\\n\\000|line 2, column 1: a NUL byte"
-    "invalid UTF-8 in a field|{\"field5\": \"ABCDEFG\\303(\"}|line 1, column 20: a byte that is not UTF-8 .0xc3."
-    "a lone continuation byte|{\\n \\200}|line 2, column 2: a byte that is not UTF-8 .0x80."
-    "an overlong slash|{\"a\\300\\257\": 1}|line 1, column 4: a byte that is not UTF-8 .0xc0."
-    "an encoded surrogate|{\"\\355\\240\\200\": 1}|line 1, column 3: a byte that is not UTF-8 .0xed.")
+    "NUL byte after a byte-order mark, on line 1|\\357\\273\\277{\\000|line 1, column 2: a NUL byte"
+    "invalid UTF-8 in a field|{\"field5\": \"ABCDEFG\\303(\"}|line 1, column 20: ${bad} .0xc3."
+    "a lone continuation byte|{\\n \\200}|line 2, column 2: ${bad} .0x80."
+    "an overlong slash|{\"a\\300\\257\": 1}|line 1, column 4: ${bad} .0xc0."
+    "an encoded surrogate|{\"\\355\\240\\200\": 1}|line 1, column 3: ${bad} .0xed."
+    "U+110000, beyond the last character|{\"\\364\\220\\200\\200\": 1}|line 1, column 3: ${bad} .0xf4."
+    "a lead byte beyond U+10FFFF|{\"\\365\\200\\200\\200\": 1}|line 1, column 3: ${bad} .0xf5."
+    "a bad byte before an LF|{\\377}\\n|line 1, column 2: ${bad} .0xff."
+    "a bad byte after a CR LF line|{\\r\\n \\377}|line 2, column 2: ${bad}"
+    "a NUL byte after a CR LF line|{\\r\\n\\000}|line 2, column 1: a NUL byte"
+    "a bad byte after a CR line|{\\r \\377}|line 2, column 2: ${bad}"
+    "a bad byte after CR, CR LF|{\\r\\r\\n\\377}|line 3, column 1: ${bad}"
+    "a bad byte after LF, CR|{\\n\\r\\377}|line 3, column 1: ${bad}"
+    "a bad byte between CR LF lines|{\\r\\n  \"\\377\\r\\n}|line 2, column 4: ${bad}"
+    "the encoding before the syntax|[1, \\377]|line 1, column 5: ${bad}")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 name)
   list(GET case 1 bytes)
@@ -281,10 +344,28 @@ foreach(case IN ITEMS
   execute_process(COMMAND printf "${bytes}" OUTPUT_FILE "${WORK_DIR}/bytes.json")
   reads_path("${name}" "${WORK_DIR}/bytes.json" "bytes.json: not valid JSON at ${expected}")
 endforeach()
+foreach(case IN ITEMS
+    "the end of a file ending in a lone CR|{\"id1\": 1\\r|not valid JSON at line 2, column 1: a comma or the closing brace"
+    "the end of a file ending in CR LF|{\"id1\": 1\\r\\n|not valid JSON at line 2, column 1: a comma or the closing brace"
+    "a syntax fault after CR line ends|{\\r\\r  \"id1\" 1}|not valid JSON at line 3, column 9: a colon"
+    "a syntax fault after CR LF line ends|{\\r\\n\\r\\n  \"id1\" 1}|not valid JSON at line 3, column 9: a colon"
+    "a raw CR before an LF in a string|{\"id1\": \"1\\r\\n\"}|not valid JSON at line 1, column 11: a raw control character"
+    "a syntax fault after a byte-order mark|\\357\\273\\277{\"id1\" 1}|not valid JSON at line 1, column 8: a colon"
+    "a zero character after a byte-order mark|\\357\\273\\277{\"id1\": \"\\\\u0000\"}|refused at line 1, column 10: the value of id1 holds .u0000"
+    "U+10FFFF, the last character, passes the encoding|{\"\\364\\217\\277\\277\": 1}|an unknown member name at line 1, column 2"
+    "a backslash last in the file|{\"id1\": \"ab\\134|not valid JSON at line 1, column 9: the value of id1 has no closing quote"
+    "\\u with two digits at the file's end|{\"id1\": \"\\\\u00|not valid JSON at line 1, column 10: a raw control character or an escape")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 bytes)
+  list(GET case 2 expected)
+  execute_process(COMMAND printf "${bytes}" OUTPUT_FILE "${WORK_DIR}/bytes.json")
+  reads_path("${name}" "${WORK_DIR}/bytes.json" "bytes.json: ${expected}")
+endforeach()
 
 # Member names are never shown: a mistyped name can hold key digits.
 foreach(case IN ITEMS "the key|${key}" "the key after a name|hash_key=${key}" "a typo|hash-key"
-    "a tab|id\\t1" "key digits in pieces|0123456-789abcd" "a short name|id4")
+    "a tab|id\\t1" "key digits in pieces|0123456-789abcd" "a short name|id4" "an empty name|")
   string(REPLACE "|" ";" case "${case}")
   list(GET case 0 label)
   list(GET case 1 name)
@@ -295,10 +376,14 @@ endforeach()
 # A zero byte is refused after every escape that can stand before it: a
 # \\ before it must not hide it (once it did, and the field was cut).
 foreach(escape IN ITEMS "\\\\" "\\\\\\\\" "\\\"" "\\/" "\\b" "\\f" "\\n" "\\r" "\\t" "\\u0041" "\\u005c" "\\u005C")
+  # The string opens at column 13: the \u0000 follows 7 or 6 characters and the escape.
+  string(LENGTH "${escape}" length)
+  math(EXPR column "21 + ${length}")
   string(REPLACE "\"FIELD__5\"" "\"ABCDEFG${escape}\\u0000XYZ\"" text "${base}")
-  rejects("zero byte after ${escape}" "${text}" "not valid JSON at line 3, column 13: the value of field5 holds .u0000")
+  rejects("zero byte after ${escape}" "${text}" "refused at line 3, column ${column}: the value of field5 holds .u0000")
+  math(EXPR column "20 + ${length}")
   string(REPLACE "\"FIELD__5\"" "\"ABCDEF${escape}\\u0000\"" text "${base}")
-  rejects("zero byte last, after ${escape}" "${text}" "not valid JSON at line 3, column 13: the value of field5 holds .u0000")
+  rejects("zero byte last, after ${escape}" "${text}" "refused at line 3, column ${column}: the value of field5 holds .u0000")
 endforeach()
 # An escaped backslash before "u0000" is text, not a zero byte.
 string(REPLACE "\"FIELD__5\"" "\"AB\\\\u0000\"" text "${base}")

@@ -4,11 +4,14 @@
 """Differential test of the provisioning reader.
 
 Generates provisioning files (valid ones, byte and token mutations, escapes
-in every spelling, numbers at and around the limits, sizes around the limit)
-and runs each through the reader (cmake -P) and through an oracle: Python's
-json module plus the rules docs/provisioning.md states. The verdicts must agree, an
-accepted file's values must equal the oracle's, and a refusal must come from
-the reader, name a member or a position, and show no key material.
+in every spelling, numbers at and around the limits, sizes around the limit,
+LF, CR LF and CR line ends, byte-order marks, long multi-byte strings, deep
+nesting, text that means something to CMake) and runs each through the
+reader (cmake -P) and through an oracle: Python's json module plus the rules
+docs/provisioning.md states, the order of faults included. The verdicts must
+agree, an accepted file's values must equal the oracle's, and a refusal must
+come from the reader, name what the oracle names (the exact line and column,
+or the member) and show no key material.
 
   differential.py --reader cmake/CusInfoProvisioning.cmake --work DIR [--seed N] [--count N]
 """
@@ -21,6 +24,7 @@ import random
 import re
 import subprocess
 import sys
+import threading
 
 MEMBERS = ["id1", "id2", "id3", "field5", "field6", "field7", "field8", "hash_key"]
 MAX_BYTES = 8192
@@ -29,7 +33,12 @@ PRINTABLE = "".join(chr(c) for c in range(0x20, 0x7F))
 
 
 class Refused(Exception):
-    pass
+    """A refusal and what its message must say: expected is a regular
+    expression the text after the file's name must start with."""
+
+    def __init__(self, why, expected):
+        super().__init__(why)
+        self.expected = expected
 
 
 # The oracle ------------------------------------------------------------
@@ -42,69 +51,167 @@ class JsonFloat(str):
     """A number with a fraction or an exponent, as written."""
 
 
-def _pairs(pairs):
-    names = [name for name, _ in pairs]
-    if len(set(names)) != len(names):
-        raise Refused("a name given twice")
-    return dict(pairs)
+class JsonObject(list):
+    """An object's (name, value) pairs in file order, repeats kept."""
 
 
-def _no_constant(name):
-    raise Refused("not JSON: " + name)
+def _constant(name):
+    return JsonFloat(name)
+
+
+def place(body, offset):
+    """"line L, column C" of a byte offset: a line ends at LF, CR LF or a CR
+    alone; a column counts bytes."""
+    ends = list(re.finditer(rb"\r\n|\r|\n", body[:offset]))
+    line = len(ends) + 1
+    column = offset - (ends[-1].end() if ends else 0) + 1
+    return "line %d, column %d" % (line, column)
+
+
+WS = " \t\r\n"
+HEX_DIGITS = "0123456789abcdefABCDEF"
+
+
+def _escape_code(text, i):
+    """The code unit of a \\u escape at i, or None when it is not one."""
+    digits = text[i + 2:i + 6]
+    if text[i + 1:i + 2] == "u" and len(digits) == 4 and all(c in HEX_DIGITS for c in digits):
+        return int(digits, 16)
+    return None
+
+
+def scan(text, limit):
+    """Walks text (valid JSON up to limit) as a person would: the first
+    thing before limit that the reader refuses although Python's json
+    accepts it, as (char offset, "syntax" or "rule", what), or None; and the
+    char offsets of the top-level member names."""
+    names = []
+    i = 0
+    while i < len(text) and text[i] in WS:
+        i += 1
+    if i < min(limit, len(text)) and text[i] != "{":
+        return (i, "syntax", "the file must hold one JSON object"), names
+    depth = 0
+    expect_name = False
+    while i < min(limit, len(text)):
+        c = text[i]
+        if c == '"':
+            if depth == 1 and expect_name:
+                names.append(i)
+                expect_name = False
+            j = i + 1
+            while j < min(limit, len(text)) and text[j] != '"':
+                if text[j] != "\\":
+                    j += 1
+                    continue
+                code = _escape_code(text, j)
+                if code == 0:
+                    what = r"(a member name|the value of \S+|the value of an unknown member) holds \\u0000"
+                    return (j, "rule", what), names
+                if code is not None and 0xD800 <= code <= 0xDFFF:
+                    low = _escape_code(text, j + 6) if text[j + 6:j + 7] == "\\" else None
+                    if code >= 0xDC00 or low is None or not 0xDC00 <= low <= 0xDFFF:
+                        return (j, "rule", r".* holds a lone surrogate escape"), names
+                    j += 6
+                j += 6 if code is not None else 2
+            i = j + 1
+            continue
+        if c in "{[":
+            depth += 1
+            expect_name = c == "{" and depth == 1
+        elif c in "}]":
+            depth -= 1
+        elif c == "," and depth == 1:
+            expect_name = True
+        elif c in "NI" or (c == "-" and text[i + 1:i + 2] == "I"):
+            return (i, "syntax", "a string or an integer expected|a value expected"), names
+        i += 1
+    return None, names
 
 
 def oracle(data):
-    """The values a correct reader takes from data, or Refused."""
+    """The values a correct reader takes from data, or Refused: of several
+    faults the first of size, encoding, JSON (as the reader reads it), members."""
     if len(data) > MAX_BYTES:
-        raise Refused("too large")
+        raise Refused("too large", "is larger than 8192 bytes")
+    body = data[3:] if data.startswith(b"\xef\xbb\xbf") else data
+    bad = []
     try:
-        text = data.decode("utf-8")
-    except UnicodeDecodeError:
-        raise Refused("not UTF-8")
-    if "\0" in text:
-        raise Refused("a NUL byte")
-    if text.startswith("\ufeff"):
-        text = text[1:]
+        text = body.decode("utf-8")
+    except UnicodeDecodeError as error:
+        bad.append(error.start)
+    if b"\0" in body:
+        bad.append(body.index(b"\0"))
+    if bad:
+        where = place(body, min(bad))
+        raise Refused("not UTF-8 or a NUL byte", "not valid JSON at %s: a (NUL byte|byte that is not UTF-8)" % where)
+    limit = len(text)
+    value = None
     try:
-        value = json.loads(text, object_pairs_hook=_pairs, parse_int=JsonInt,
-                           parse_float=JsonFloat, parse_constant=_no_constant)
-    except json.JSONDecodeError:
-        raise Refused("not JSON")
-    if not isinstance(value, dict):
-        raise Refused("not an object")
-    for name in value:
+        value = json.loads(text, object_pairs_hook=JsonObject, parse_int=JsonInt,
+                           parse_float=JsonFloat, parse_constant=_constant)
+    except json.JSONDecodeError as error:
+        limit = error.pos
+        # A bad \u escape is named at its backslash, Python names the u;
+        # Python 3.13 names a trailing comma, the reader the brace after it.
+        if error.msg.startswith("Invalid \\uXXXX"):
+            limit -= 1
+        if error.msg.startswith("Illegal trailing comma"):
+            limit = error.pos + 1 + len(text[error.pos + 1:]) - len(text[error.pos + 1:].lstrip(WS))
+    fault, names = scan(text, limit)
+    if fault is None and value is None:
+        fault = (limit, "syntax", "")
+    if fault is not None:
+        at, kind, what = fault
+        where = place(body, len(text[:at].encode("utf-8")))
+        verdict = "not valid JSON at" if kind == "syntax" else "refused at"
+        raise Refused("not JSON as the reader reads it", "%s %s: (%s)" % (verdict, where, what))
+    if not isinstance(value, JsonObject):
+        raise Refused("not an object", "not valid JSON at")
+    seen = set()
+    for index, (name, member) in enumerate(value):
         if name not in MEMBERS:
-            raise Refused("an unknown member")
-    values = {}
+            where = place(body, len(text[:names[index]].encode("utf-8")))
+            raise Refused("an unknown member", "an unknown member name at %s;" % where)
+        if name in seen:
+            raise Refused("a name given twice", name + " is given more than once")
+        seen.add(name)
+        if isinstance(member, (JsonObject, list)):
+            kind = "OBJECT" if isinstance(member, JsonObject) else "ARRAY"
+            raise Refused("a nested value", "%s must be a single value, got %s" % (name, kind))
+    given = dict(value)
     for name in MEMBERS:
-        if name not in value:
-            raise Refused(name + " missing")
-        values[name] = member_value(name, value[name])
-    return values
+        if name not in given:
+            raise Refused(name + " missing", name + " is missing")
+    return {name: member_value(name, given[name]) for name in MEMBERS}
 
 
 def member_value(name, value):
-    if isinstance(value, (dict, list, bool)) or value is None or isinstance(value, JsonFloat):
-        raise Refused(name + " of the wrong type")
-    if any(0xD800 <= ord(c) <= 0xDFFF for c in value):
-        raise Refused(name + " holds a surrogate")
+    if isinstance(value, bool) or value is None or isinstance(value, JsonFloat):
+        raise Refused(name + " of the wrong type", name + " must be")
     if name.startswith("id"):
         if isinstance(value, JsonInt):
             if not re.fullmatch(r"[0-9]+", value) or int(value) > 65535:
-                raise Refused(name + " out of range")
+                raise Refused(name + " out of range", name + " must be an integer from 0 to 65535")
             return int(value)
         match = re.fullmatch(r"(0[xX])?([0-9a-fA-F]{1,4})", value)
         if not match:
-            raise Refused(name + " not hex")
+            raise Refused(name + " not hex", name + " must be 1 to 4 hexadecimal digits")
         return int(match.group(2), 16)
     if isinstance(value, JsonInt):
-        raise Refused(name + " is a number")
+        raise Refused(name + " is a number", name + " must be a JSON string")
     if name == "hash_key":
+        if len(value) != 32:
+            raise Refused("hash_key not 32 characters",
+                          "hash_key must be exactly 32 hexadecimal digits, got %d characters" % len(value))
         if not re.fullmatch(r"[0-9a-fA-F]{32}", value):
-            raise Refused("hash_key not 32 hex digits")
+            raise Refused("hash_key not hex digits", "hash_key must hold only hexadecimal digits")
         return bytes.fromhex(value)
-    if len(value) != 8 or any(c not in PRINTABLE for c in value):
-        raise Refused(name + " not 8 printable characters")
+    if any(c not in PRINTABLE for c in value):
+        raise Refused(name + " not printable", name + " must be exactly 8 printable ASCII characters .0x20")
+    if len(value) != 8:
+        raise Refused(name + " not 8 characters",
+                      "%s must be exactly 8 printable ASCII characters, got %d" % (name, len(value)))
     return value.encode("ascii")
 
 
@@ -123,8 +230,12 @@ NUMBERS = ["0", "1", "65535", "65536", "99999", "100000", "-0", "-1", "1e2", "1E
 HEX_STRINGS = ["0", "0x0", "0X0", "FFFF", "ffff", "0xFFFF", "0x", "0x10000", "fffff", "12345",
                "0xg1", " 12", "12 ", "", "0x0000", "-1", "+1", "0x-1", "1\\n"]
 BYTES = [b"\0", b"\x80", b"\xc3", b"\xc3\x28", b"\xed\xa0\x80", b"\xc0\xaf", b"\xf4\x90\x80\x80",
-         b"\xef\xbb\xbf", b"\xc3\xa9", b"\t", b"\x1f", b"\x7f", b"{", b"}", b"[", b"]", b":",
-         b",", b'"', b"\\", b" ", b"\r\n", b"/", b"a", b"0", b";", b"\\;"]
+         b"\xf4\x8f\xbf\xbf", b"\xf5\x80\x80\x80", b"\xef\xbb\xbf", b"\xc3\xa9", b"\t", b"\x1f",
+         b"\x7f", b"{", b"}", b"[", b"]", b":", b",", b'"', b"\\", b" ", b"\r\n", b"\r", b"\n", b"/",
+         b"a", b"0", b";", b"\\;"]
+LINE_ENDS = ["\n", "\r\n", "\r"]
+# Text that means something to CMake, in names and values.
+CMAKE_TEXT = ["${x}", "${", "}", ";", "\\;", "[[", "]]", "[=[", "$<1:x>", "@x@", "#", "$ENV{H}", "\\", '"']
 
 
 def spell_char(rng, c):
@@ -144,8 +255,10 @@ def spell_string(rng, text):
     return '"' + "".join(spell_char(rng, c) for c in text) + '"'
 
 
-def blank(rng):
-    return rng.choice(["", "", " ", "  ", "\n", "\r\n", "\t", " \n  "])
+def blank(rng, end="\n"):
+    if end is None:
+        end = rng.choice(LINE_ENDS)
+    return rng.choice(["", "", " ", "  ", end, end, "\t", " " + end + "  "])
 
 
 def valid_member(rng, name):
@@ -168,11 +281,19 @@ def spell_name(rng, name):
 
 
 def compose(rng, members):
-    """members: list of (name text, value text)."""
-    inner = ",".join(blank(rng) + n + blank(rng) + ":" + blank(rng) + v + blank(rng) for n, v in members)
-    text = blank(rng) + "{" + inner + blank(rng) + "}" + blank(rng)
-    if rng.random() < 0.1:
+    """members: list of (name text, value text). One kind of line end, or
+    any (None)."""
+    end = rng.choice(LINE_ENDS + [None])
+    inner = ",".join(blank(rng, end) + n + blank(rng, end) + ":" + blank(rng, end) + v + blank(rng, end)
+                     for n, v in members)
+    text = blank(rng, end) + "{" + inner + blank(rng, end) + "}" + blank(rng, end)
+    roll = rng.random()
+    if roll < 0.1:
         text = "\ufeff" + text
+    elif roll < 0.12:
+        text = "\ufeff\ufeff" + text
+    elif roll < 0.14:
+        text = blank(rng, end) + "\ufeff" + text
     return text
 
 
@@ -247,6 +368,54 @@ def mutate_bytes(rng, data):
     return data
 
 
+def long_string(rng, members):
+    """A string of many characters, multi-byte ones most often, that brings
+    the file to about the size limit."""
+    i = rng.randrange(len(members))
+    piece = rng.choice(["\u00e9", "\u20ac", "\U0001f600", "\\u00e9", "\\ud83d\\ude00", "a", "\u00e9a"])
+    size = sum(len(n.encode()) + len(v.encode()) + 4 for n, v in members)
+    room = MAX_BYTES - size + rng.choice([-60, -9, -1, 0, 1, 9, 60])
+    members[i] = (members[i][0], '"' + piece * max(0, room // len(piece.encode())) + '"')
+    return members
+
+
+def nesting(rng, members):
+    """A value nested deep, of arrays and objects, closed or not."""
+    i = rng.randrange(len(members))
+    depth = rng.choice([1, 2, 3, 10, 300, 1000, 2500, 3500])
+    opens, closes = [], []
+    kinds = rng.choice(["[", "{", "both"])
+    for _ in range(depth):
+        kind = rng.choice("[{") if kinds == "both" else kinds
+        if kind == "[":
+            opens.append("[" + blank(rng, None))
+            closes.append("]")
+        else:
+            opens.append("{" + spell_string(rng, rng.choice(["a", "id1", "x;y", "${x}"])) + ":")
+            closes.append("}" + blank(rng, None))
+    inner = rng.choice(["1", '"x"', "[]", "{}", "true", "[1, 2]", '{"a": [0, -1.5e3, null]}'])
+    closes.reverse()
+    if rng.random() < 0.2:
+        del closes[-rng.randint(1, min(3, depth)):]
+    members[i] = (members[i][0], "".join(opens) + inner + "".join(closes))
+    return members
+
+
+def cmake_text(rng, members):
+    """Text that means something to CMake, where a value or a name stands."""
+    i = rng.randrange(len(members))
+    piece = "".join(rng.choice(CMAKE_TEXT) for _ in range(rng.randint(1, 5)))
+    name = members[i][0]
+    roll = rng.random()
+    if name in FIELD_NAMES and roll < 0.6:
+        members[i] = (name, spell_string(rng, (piece + " " * 8)[:8]))
+    elif roll < 0.8:
+        members[i] = (name, spell_string(rng, piece))
+    else:
+        members.insert(i, (spell_string(rng, piece), spell_string(rng, rng.choice(CMAKE_TEXT))))
+    return members
+
+
 def sized(rng, data):
     """The file padded with blanks to a size around the limit."""
     target = MAX_BYTES + rng.choice([-2, -1, 0, 0, 1, 2, 100])
@@ -262,7 +431,7 @@ def sized(rng, data):
 
 def generate(rng):
     members = valid_members(rng)
-    kind = rng.randrange(13)  # 0 and 10 to 12: valid as generated
+    kind = rng.randrange(16)  # 0 and 10 to 12: valid as generated
     if kind == 1:
         members = mutate_token(rng, members)
     elif kind in (2, 3, 4):
@@ -270,21 +439,26 @@ def generate(rng):
             members = mutate_escape(rng, members)
     elif kind == 5:
         members = mutate_token(rng, mutate_escape(rng, members))
+    elif kind == 13:
+        members = long_string(rng, members)
+    elif kind == 14:
+        members = nesting(rng, members)
+    elif kind == 15:
+        members = cmake_text(rng, members)
     data = compose(rng, members).encode("utf-8")
-    if kind in (6, 7):
+    if kind in (6, 7) or (kind in (13, 14, 15) and rng.random() < 0.4):
         data = mutate_bytes(rng, data)
     elif kind == 8:
         data = sized(rng, data)
     elif kind == 9 and rng.random() < 0.3:
-        data = rng.choice([b"", b" ", b"[]", b"{}", b'"x"', b"1", b"\xef\xbb\xbf", b"{\"id1\":1}"])
+        data = rng.choice([b"", b" ", b"[]", b"{}", b'"x"', b"1", b"\xef\xbb\xbf", b"{\"id1\":1}",
+                           b"\xef\xbb{}", b"\xef\xbb\xbf\r\n\r", b"\r", b"{\r"])
     return data
 
 
 # The reader -------------------------------------------------------------
 
 DEFINE = re.compile(r"#define CUSIF_PROV_(\w+) (.*)")
-POSITION = re.compile(r"line [0-9]+, column [0-9]+")
-NAMED = re.compile(r"(?:^|: )(id1|id2|id3|field5|field6|field7|field8|hash_key) ")
 HEX_RUN = re.compile(r"[0-9a-fA-F]{6,}")
 
 
@@ -312,7 +486,8 @@ def header_value(name, value):
 
 
 def check(index, data, cmake, reader, work):
-    """Returns a list of findings for one file (empty when it agrees)."""
+    """Returns a list of findings for one file (empty when it agrees) and
+    whether the oracle accepts it."""
     path = os.path.join(work, "case-%d.json" % index)
     header = os.path.join(work, "case-%d" % index, "CusInfoProvisioning.h")
     with open(path, "wb") as out:
@@ -322,7 +497,7 @@ def check(index, data, cmake, reader, work):
         why = None
     except Refused as refusal:
         expected = None
-        why = str(refusal)
+        why = refusal
     code, output, values = run_reader(cmake, reader, path, header)
     flat = " ".join(output.split())
     findings = []
@@ -344,13 +519,13 @@ def check(index, data, cmake, reader, work):
             findings.append("not the reader's own message: " + message[:300])
         else:
             said = message.split(prefix, 1)[1]
-            if not (POSITION.search(said) or NAMED.search(": " + said) or "larger than 8192 bytes" in said):
-                findings.append("names no member and no position: " + said[:300])
+            if not re.match(why.expected, said):
+                findings.append("the oracle expects %r (%s), the reader says: %s" % (why.expected, why, said[:300]))
             if HEX_RUN.search(said):
                 findings.append("a run of hex digits in the message: " + said[:300])
     if not findings:
         os.remove(path)
-    return findings
+    return findings, expected is not None
 
 
 def main():
@@ -365,18 +540,17 @@ def main():
     os.makedirs(args.work, exist_ok=True)
     rng = random.Random(args.seed)
     files = [generate(rng) for _ in range(args.count)]
+    # Python's json reads nesting by recursion (in the pool's threads).
+    sys.setrecursionlimit(100000)
+    threading.stack_size(64 << 20)
     accepted = 0
     failed = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         futures = [pool.submit(check, i, data, args.cmake, args.reader, args.work)
                    for i, data in enumerate(files)]
         for i, future in enumerate(futures):
-            findings = future.result()
-            try:
-                oracle(files[i])
-                accepted += 1
-            except Refused:
-                pass
+            findings, valid = future.result()
+            accepted += valid
             if findings:
                 failed += 1
                 for finding in findings:
