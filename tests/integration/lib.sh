@@ -9,11 +9,11 @@
 # Environment: SRC (source tree), WORK (scratch; each scenario wipes its own
 # folder in it), FIXTURE (provisioning file), CXX (compiler), COMPILER_ID
 # (GNU or Clang), TOOLCHAIN and TARGET_TRIPLE (cross builds only), READELF,
-# VERSION (the project's).
+# VERSION (the project's), RUNTIME_FLAGS (how consumers link the C++ runtime).
 # The scenario's arguments, then "--" and the emulator that runs target
 # programs (cross builds only).
 set -euo pipefail
-: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}"
+: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}" "${RUNTIME_FLAGS:?}"
 TOOLCHAIN=${TOOLCHAIN:-}
 scenario=$(basename "$0" .sh)
 args=()

@@ -33,10 +33,9 @@ scenario() {
   expect "cusinfo.pc: the prefix given at install time" "prefix=/usr" \
     "$(grep '^prefix=' "$here/Development/$libdir/pkgconfig/cusinfo.pc")"
   # The C++ runtime's flags as one argument, which no build system splits.
-  local runtime="-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state"
   expect "cusinfo.pc and the CMake package: the runtime flags as one argument" "1 1" \
-    "$(grep -c -- "^Libs: .* $runtime\$" "$here/Development/$libdir/pkgconfig/cusinfo.pc") $(grep -c -- \
-      "INTERFACE_LINK_LIBRARIES \"$runtime\"" "$here/Development/$libdir/cmake/CusInfo/CusInfoTargets.cmake")"
+    "$(grep -c -- "^Libs: .* $RUNTIME_FLAGS\$" "$here/Development/$libdir/pkgconfig/cusinfo.pc") $(grep -c -- \
+      "INTERFACE_LINK_LIBRARIES \"$RUNTIME_FLAGS\"" "$here/Development/$libdir/cmake/CusInfo/CusInfoTargets.cmake")"
   # Another prefix at install time: the .pc follows it, and pkg-config gives
   # paths that exist below the sysroot.
   DESTDIR="$here/opt" cmake --install "$here/build" --prefix /opt/cusinfo --component Development >/dev/null
