@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # Stands in for Buildroot around the external tree: Buildroot's shell,
-# qstrip and sep, an empty cmake-package, the tree's external.mk included as
+# qstrip and sep, a cmake-package that makes only the infrastructure's
+# checks on the source site, the tree's external.mk included as
 # Buildroot includes it, then each variable named in VARS printed as
 # NAME=value, as "make printvars" does; "run" runs the commands or hooks
 # named in RUN as Buildroot's steps run them. No Buildroot is run.
@@ -12,7 +13,9 @@ define sep
 
 
 endef
-cmake-package =
+# The checks of Buildroot's package infrastructure that run whatever the
+# goal, for this package.
+cmake-package = $(if $(filter local,$(LIBCUSINFO_SITE_METHOD)),$(if $(LIBCUSINFO_SITE),,$(error libcusinfo has local site method, but `LIBCUSINFO_SITE` is not defined)))$(if $(filter %/,$(LIBCUSINFO_SITE)),$(error LIBCUSINFO_SITE ($(LIBCUSINFO_SITE)) cannot have a trailing slash))
 include $(BR2_EXTERNAL_CUSINFO_PATH)/external.mk
 $(foreach v,$(VARS),$(info $(v)=$(strip $($(v)))))
 all: ;

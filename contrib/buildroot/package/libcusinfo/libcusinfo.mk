@@ -23,7 +23,7 @@ LIBCUSINFO_SOURCE = $(notdir $(LIBCUSINFO_LOCATION))
 LIBCUSINFO_VERSION = $(patsubst libcusinfo-%.tar.gz,%,$(filter libcusinfo-%.tar.gz,$(LIBCUSINFO_SOURCE)))
 LIBCUSINFO_SITE = $(patsubst %/,%,$(dir $(LIBCUSINFO_LOCATION)))
 LIBCUSINFO_SITE_METHOD = file
-else
+else ifneq ($(LIBCUSINFO_LOCATION),)
 # A checkout: the version is project()'s. Its build trees hold the key, and
 # Buildroot's copies make every file readable by all: the build copy takes
 # exactly the files git tracks, as they stand in the working tree (nothing
