@@ -24,21 +24,32 @@ if(NOT TARGET cusinfo_sanitizers)
   endif()
 endif()
 
-# How a shared object of this project is linked, for the library and the
-# empty object that the footprint figure compares it with: a non-executable
-# stack whatever the start-up files ask for (Debian's mipsel crti.o and
-# crtn.o ask for an executable one), every binding resolved at load, and no
-# start-up files (the library runs no code at load or unload; crti/crtbegin
-# would add .init/.fini, an .init_array and their hooks). RELRO is left as
-# the toolchain gives it: on MIPS, -z relro makes no GNU_RELRO segment for
-# the library (its writable data is the GOT, which MIPS keeps writable, and
-# .bss) and only pads the file to the 64 KiB page.
-if(NOT TARGET cusinfo_shared_object)
-  add_library(cusinfo_shared_object INTERFACE)
-  target_link_options(cusinfo_shared_object INTERFACE -Wl,-z,noexecstack -Wl,-z,now)
+# The hardening every binary of this project is linked with: a
+# non-executable stack whatever the start-up files ask for (Debian's mipsel
+# crti.o and crtn.o ask for an executable one), and every binding resolved
+# at load.
+set(CUSINFO_HARDENING_LINK_FLAGS -Wl,-z,noexecstack -Wl,-z,now)
+
+# The link flags of a shared object of this project, for the library and the
+# empty object that the footprint figure compares it with: the hardening,
+# and no start-up files (the library runs no code at load or unload;
+# crti/crtbegin would add .init/.fini, an .init_array and their hooks).
+# On MIPS, -z relro makes no GNU_RELRO segment for the library (its writable
+# data is the GOT, which MIPS keeps writable, and .bss): GNU ld only aligns
+# the empty RELRO end to the 64 KiB maximum page, padding the file by up to
+# 64 KiB. -z norelro drops the padding and no protection
+# (tests/elf/footprint.sh links with -z relro to show it); it is given with
+# the libraries, which come after the integrator's LDFLAGS on the link line
+# (CMake puts those after the targets' link options).
+if(NOT TARGET cusinfo_shared_object_link_flags)
+  add_library(cusinfo_shared_object_link_flags INTERFACE)
+  target_link_options(cusinfo_shared_object_link_flags INTERFACE ${CUSINFO_HARDENING_LINK_FLAGS})
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
+    target_link_libraries(cusinfo_shared_object_link_flags INTERFACE -Wl,-z,norelro)
+  endif()
   if(NOT CUSINFO_SANITIZE)
-    target_link_options(cusinfo_shared_object INTERFACE -nodefaultlibs -nostartfiles)
-    target_link_libraries(cusinfo_shared_object INTERFACE c)
+    target_link_options(cusinfo_shared_object_link_flags INTERFACE -nodefaultlibs -nostartfiles)
+    target_link_libraries(cusinfo_shared_object_link_flags INTERFACE c)
   endif()
 endif()
 
@@ -116,7 +127,7 @@ function(cusinfo_add_library target)
         VERBATIM)
     endif()
   endif()
-  target_link_libraries(${target} PRIVATE cusinfo_shared_object)
+  target_link_libraries(${target} PRIVATE cusinfo_shared_object_link_flags)
 
   # The source holds the key once compiled: no compiler cache may keep it.
   # This replaces any launcher the integrator set (ccache, sccache), and
@@ -152,8 +163,7 @@ function(cusinfo_add_tool target library)
   target_compile_features(${target} PRIVATE cxx_std_11)
   target_compile_definitions(${target} PRIVATE "CUSINFO_VERSION=\"${PROJECT_VERSION}\"")
   target_link_libraries(${target} PRIVATE ${library} cusinfo_sanitizers)
-  # Hardened as the library is: a non-executable stack (Debian's mipsel start
-  # files ask for an executable one), every binding resolved at load, and
-  # its relocated read-only data made read-only after relocation (RELRO).
-  target_link_options(${target} PRIVATE -Wl,-z,noexecstack -Wl,-z,now -Wl,-z,relro)
+  # Hardened as the library is, and its relocated read-only data made
+  # read-only after relocation (RELRO).
+  target_link_options(${target} PRIVATE ${CUSINFO_HARDENING_LINK_FLAGS} -Wl,-z,relro)
 endfunction()

@@ -8,7 +8,9 @@
 #   for the Release (-O2) and MinSizeRel (-Os) builds, at destination offsets
 #   0 to 3;
 # - the size of the stripped MIPS release library, built by GCC and by
-#   Clang with lld, beside an empty shared object from the GCC toolchain.
+#   Clang with lld, beside an empty shared object from the GCC toolchain,
+#   and as Buildroot, Yocto and Debian build it by default
+#   (scripts/distributor-flags.sh: their hardening, -z relro included).
 # Exits 1 if any figure is over its target.
 #   scripts/measure.sh
 set -euo pipefail
@@ -17,6 +19,8 @@ export LC_ALL=C
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
+# shellcheck source=scripts/distributor-flags.sh
+. scripts/distributor-flags.sh
 ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 for preset in bench mipsel-release mipsel-minsizerel mipsel-clang-release; do
@@ -135,6 +139,13 @@ footprint() {
 footprint mipsel-release libcusinfo.so "libcusinfo.so, GCC"
 footprint mipsel-clang-release libcusinfo.so "libcusinfo.so, Clang and lld"
 footprint mipsel-release bench/libempty.so "empty shared object, GCC"
+echo "  as each distributor builds it by default (its hardening, -z relro included):"
+for compiler in GCC:mipsel-linux-gnu "Clang and lld:mipsel-linux-gnu-clang"; do
+  for set in "${DISTRIBUTOR_FLAG_SETS[@]}"; do
+    distributor_build "$set" "$PWD/cmake/toolchains/${compiler#*:}.cmake" "build/footprint-$set-${compiler#*:}"
+    footprint "footprint-$set-${compiler#*:}" libcusinfo.so "libcusinfo.so, $set, ${compiler%%:*}"
+  done
+done
 if [[ -s "$work/over" ]]; then
   echo
   echo "measure.sh: over target:"

@@ -23,6 +23,8 @@ fi
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
+# shellcheck source=../support/checkout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 mk="$tree/package/libcusinfo/libcusinfo.mk"
 config_in="$tree/package/libcusinfo/Config.in"
 
@@ -67,18 +69,49 @@ expect "shared libraries only" 1 "$(grep -c '^	depends on !BR2_STATIC_LIBS' "$co
 expect "the comment for a toolchain that cannot build it" 1 \
   "$(grep -A1 '^comment "libcusinfo needs a toolchain w/ C++, dynamic library"$' "$config_in" |
     grep -c '^	depends on !BR2_INSTALL_LIBSTDCPP || BR2_STATIC_LIBS$')"
-expect "libcusinfo.hash holds LICENSE's sha256" "sha256  $(sha256sum "$src/LICENSE" | cut -d' ' -f1)  LICENSE" \
-  "$(grep ' LICENSE$' "$tree/package/libcusinfo/libcusinfo.hash")"
 
-# The .mk as Buildroot reads it. The external tree is also copied as
-# integrators copy it into a tree of their own; Buildroot's top directory is
-# "top", with a link to the checkout and release tarballs below it.
+# Config.in as kconfig reads it: each option's type and default ("-": none),
+# and the package's dependencies.
+config_facts() {
+  awk '/^(menu)?config / {name = $2; next}
+       /^[a-z]/ {name = ""; next}
+       name && /^\t(bool|string|int|hex|tristate)( |$)/ {sub(/^\t/, ""); type[name] = $1; order[++n] = name}
+       name && /^\tdefault / {sub(/^\tdefault /, ""); def[name] = $0}
+       name && /^\tdepends on / {sub(/^\tdepends on /, ""); sub(/ *#.*/, ""); dep[name] = dep[name] (dep[name] ? " && " : "") $0}
+       END {for (i = 1; i <= n; i++) print order[i], type[order[i]], (order[i] in def) ? def[order[i]] : "-"
+            print "depends", dep["BR2_PACKAGE_LIBCUSINFO"]}' "$config_in"
+}
+expect "Config.in: types and defaults; the package needs C++ and shared libraries" "$(cat <<'FACTS'
+BR2_PACKAGE_LIBCUSINFO bool -
+BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION string -
+BR2_PACKAGE_LIBCUSINFO_PROVISIONING string -
+BR2_PACKAGE_LIBCUSINFO_TOOL bool -
+BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS bool -
+BR2_PACKAGE_LIBCUSINFO_OWNER string "root"
+BR2_PACKAGE_LIBCUSINFO_GROUP string "cusinfo"
+BR2_PACKAGE_LIBCUSINFO_MODE string "0640"
+depends BR2_INSTALL_LIBSTDCPP && !BR2_STATIC_LIBS
+FACTS
+)" "$(config_facts)"
+# default_of NAME: the option's default as the .config holds it, unquoted.
+default_of() { config_facts | awk -v name="$1" '$1 == name {print $3}' | tr -d '"'; }
+expect "the top Config.in sources each package's Config.in once" "" "$(for dir in "$tree"/package/*/; do
+  package=$(basename "$dir")
+  [[ "$(grep -cxF "source \"\$BR2_EXTERNAL_${name}_PATH/package/$package/Config.in\"" "$tree/Config.in")" == 1 ]] ||
+    echo "$package"
+done)"
+
+# The .mk as Buildroot reads it, through external.mk. The external tree is
+# also copied as integrators copy it into a tree of their own; Buildroot's
+# top directory is "top", with a git checkout of the source tree, a copy of
+# it that is no git checkout and release tarballs below it.
 rm -rf "$work" && mkdir -p "$work/top/dl" "$work/not-a-checkout"
 cp -r "$tree" "$work/copied-external"
-ln -s "$src" "$work/top/checkout"
+checkout_copy "$src" "$work/top/checkout" || fail "a git checkout of the source tree"
+rsync -a --exclude .git "$work/top/checkout/" "$work/top/plain-copy"
 touch "$work/top/dl/libcusinfo-9.8.7.tar.gz" "$work/top/dl/other-1.0.tar.gz"
 version=$(bash "$src/scripts/version.sh" "$src/CMakeLists.txt")
-real_src=$(cd "$src" && pwd -P)
+real_src=$(cd "$work/top/checkout" && pwd -P)
 # vars_of EXTERNAL VARS [SETTING...]: NAME=value lines joined by "|", or the
 # message of make's error.
 vars_of() {
@@ -90,13 +123,13 @@ vars_of() {
     sed -n 's/.*\*\*\* \(.*\)\.  Stop\.$/\1/p' <<<"$out" | head -n 1
   fi
 }
+# (What the build copy of a checkout takes is checked by running it, in
+# check-copies.sh.)
 source_vars="LIBCUSINFO_SITE LIBCUSINFO_SITE_METHOD LIBCUSINFO_VERSION LIBCUSINFO_SOURCE LIBCUSINFO_REDISTRIBUTE"
-source_vars+=" LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS"
 checkout="LIBCUSINFO_SITE_METHOD=local|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_SOURCE=|LIBCUSINFO_REDISTRIBUTE=NO"
-checkout+="|LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS=--filter=':- .gitignore'"
 neither="is neither a release tarball (libcusinfo-<version>.tar.gz) nor a checkout of libcusinfo"
 while IFS=';' read -r what external location want; do
-  external=${external/#in-checkout/$tree}
+  external=${external/#in-checkout/$work/top/checkout/contrib/buildroot}
   external=${external/#copied/$work/copied-external}
   location=${location//@SRC@/$real_src}
   want=${want//@CHECKOUT@/$checkout}
@@ -111,10 +144,25 @@ empty, the external tree in its checkout;in-checkout;;LIBCUSINFO_SITE=@SRC@|@CHE
 empty, the external tree copied elsewhere;copied;;libcusinfo: set BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION to a release tarball (libcusinfo-<version>.tar.gz) or a checkout of libcusinfo
 a checkout, relative to the top directory;copied;checkout;LIBCUSINFO_SITE=@TOP@/checkout|@CHECKOUT@
 a checkout, absolute;copied;@SRC@;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
-a release tarball, relative;copied;dl/libcusinfo-9.8.7.tar.gz;LIBCUSINFO_SITE=@TOP@/dl|LIBCUSINFO_SITE_METHOD=file|LIBCUSINFO_VERSION=9.8.7|LIBCUSINFO_SOURCE=libcusinfo-9.8.7.tar.gz|LIBCUSINFO_REDISTRIBUTE=|LIBCUSINFO_OVERRIDE_SRCDIR_RSYNC_EXCLUSIONS=
+a checkout, relative, trailing slashes;copied;checkout//;LIBCUSINFO_SITE=@TOP@/checkout|@CHECKOUT@
+a checkout, absolute, a trailing slash;copied;@SRC@/;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
+a copy that is no git checkout;copied;plain-copy;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/plain-copy is a copy of libcusinfo, not a git checkout (its build copy takes the files git tracks)
+a release tarball, relative;copied;dl/libcusinfo-9.8.7.tar.gz;LIBCUSINFO_SITE=@TOP@/dl|LIBCUSINFO_SITE_METHOD=file|LIBCUSINFO_VERSION=9.8.7|LIBCUSINFO_SOURCE=libcusinfo-9.8.7.tar.gz|LIBCUSINFO_REDISTRIBUTE=
 a tarball of another name;copied;dl/other-1.0.tar.gz;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/dl/other-1.0.tar.gz @NEITHER@
 a folder that is no checkout;copied;../not-a-checkout;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/../not-a-checkout @NEITHER@
 a path that does not exist;copied;nowhere;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/nowhere does not exist (a relative path is taken from @TOP@)
+CASES
+
+# Outside a build (savedefconfig, clean, printvars, list-defconfigs) no
+# setting stops make: Buildroot leaves BR_BUILDING empty then.
+while IFS=';' read -r what settings; do
+  read -ra settings <<<"$settings"
+  expect "not building: $what" "LIBCUSINFO_LICENSE=MIT" \
+    "$(vars_of "$work/copied-external" LIBCUSINFO_LICENSE BR_BUILDING= "${settings[@]}")"
+done <<'CASES'
+no source location in a copied external tree;
+a source location that does not exist;BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=nowhere
+a mode that is not octal;BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=checkout BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y BR2_PACKAGE_LIBCUSINFO_MODE=rw-r-----
 CASES
 
 # The options, as CMake options or as Buildroot's users and permissions.
@@ -135,6 +183,51 @@ while IFS=';' read -r what owner group mode want; do
 done <<'CASES'
 a group of its own, made;root;readers;0640;LIBCUSINFO_USERS=- - readers -1 * - - - libcusinfo readers|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 0640 root readers - - - - -
 group root, none made;root;root;0600;LIBCUSINFO_USERS=|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 0600 root root - - - - -
+three digits, names with - and _;app-user;app_readers;640;LIBCUSINFO_USERS=- - app_readers -1 * - - - libcusinfo readers|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 640 app-user app_readers - - - - -
+no owner;;cusinfo;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_OWNER must name one user or group (it is empty)
+an owner with a colon;root:root;cusinfo;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_OWNER: "root:root" is not a user or group name
+no group;root;;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_GROUP must name one user or group (it is empty)
+two groups;root;cusinfo video;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_GROUP must name one user or group
+a symbolic mode;root;cusinfo;rw-r-----;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "rw-r-----" is not an octal mode such as 0640
+a digit that is not octal;root;cusinfo;0680;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "0680" is not an octal mode such as 0640
+five digits;root;cusinfo;06400;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "06400" is not an octal mode such as 0640
+no mode;root;cusinfo;;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "" is not an octal mode such as 0640
 CASES
 expect "device permissions off: Buildroot's defaults" "LIBCUSINFO_USERS=|LIBCUSINFO_PERMISSIONS=" "$(opts "$tables")"
+# Config.in's defaults, through the .mk: whoever is not owner or group may
+# not read the library (nor the key in it).
+permissions=$(opts LIBCUSINFO_PERMISSIONS BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y \
+  "BR2_PACKAGE_LIBCUSINFO_OWNER=$(default_of BR2_PACKAGE_LIBCUSINFO_OWNER)" \
+  "BR2_PACKAGE_LIBCUSINFO_GROUP=$(default_of BR2_PACKAGE_LIBCUSINFO_GROUP)" \
+  "BR2_PACKAGE_LIBCUSINFO_MODE=$(default_of BR2_PACKAGE_LIBCUSINFO_MODE)")
+mode=$(awk '{print $3}' <<<"$permissions")
+expect "the default mode ($mode): nothing for other users" yes \
+  "$([[ "$mode" =~ ^[0-7]{3,4}$ ]] && (((8#$mode & 8#007) == 0)) && echo yes || echo no)"
+
+# The licence: LICENSE is the text of the licence the .mk names, and every
+# licence file it names is in the source tree with its sha256 in the hash
+# file, which holds nothing else but release tarballs.
+mk_var() { opts "$1" BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=checkout | sed "s/^$1=//"; }
+hash_file="$tree/package/libcusinfo/libcusinfo.hash"
+license=$(mk_var LIBCUSINFO_LICENSE)
+expect "LICENSE holds the text of the licence named ($license)" yes \
+  "$(cmp -s "$src/LICENSE" "$src/LICENSES/$license.txt" && echo yes || echo no)"
+read -ra license_files <<<"$(mk_var LIBCUSINFO_LICENSE_FILES)"
+expect "the .mk names licence files" yes "$( ((${#license_files[@]} > 0)) && echo yes || echo no)"
+for file in "${license_files[@]}"; do
+  expect "licence file $file: in the source tree, its sha256 in the hash file" \
+    "sha256 $(sha256sum "$src/$file" 2>/dev/null | cut -d' ' -f1)" \
+    "$(awk -v file="$file" '$3 == file {print $1, $2}' "$hash_file")"
+done
+expect "the hash file: the licence files and release tarballs alone" "" \
+  "$(awk '$1 == "sha256" {print $3}' "$hash_file" | grep -v '^libcusinfo-[0-9.]*\.tar\.gz$' |
+    grep -vxF -f <(printf '%s\n' "${license_files[@]}") | xargs)"
+
+# An empty provisioning setting says, in the build log when the package is
+# configured, that the development values go in.
+expect "no provisioning file: a warning in the build log" \
+  "WARNING: libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING is empty: the library gets the development values (provisioning/development.json), not a product's" \
+  "$(package_run "$tree" "$work/top" LIBCUSINFO_PRE_CONFIGURE_HOOKS 2>&1)"
+expect "a provisioning file: no warning" "" \
+  "$(package_run "$tree" "$work/top" LIBCUSINFO_PRE_CONFIGURE_HOOKS BR2_PACKAGE_LIBCUSINFO_PROVISIONING=secure/product.json 2>&1)"
 finish

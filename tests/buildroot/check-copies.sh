@@ -52,6 +52,16 @@ for tree in build/host my-build; do
 done
 expect "the checkout's build trees hold the key" 2 \
   "$(key_holders "$checkout" "$key" | grep -cE '/(build/host|my-build)/libcusinfo\.so$')"
+# Product files no .gitignore names: one left untracked, one ignored through
+# .git/info/exclude alone; and a tracked file edited, not committed.
+cp "$product" "$checkout/provisioning/product-untracked.json"
+cp "$product" "$checkout/provisioning/product-excluded.json"
+echo /provisioning/product-excluded.json >>"$checkout/.git/info/exclude"
+echo "edited, not committed" >>"$checkout/README.md"
+expect "the checkout's untracked and excluded files" \
+  "provisioning/product-excluded.json provisioning/product-untracked.json" \
+  "$(git -C "$checkout" status --porcelain=v1 --untracked-files=all --ignored | grep -E '^(\?\?|!!) provisioning/' |
+    cut -c4- | sort | xargs)"
 
 # vars NAME: the package's variable for a checkout as its source.
 vars() { package_vars "$src/contrib/buildroot" "$work" "$1" "BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=$checkout" |
@@ -63,6 +73,13 @@ eval "rsync -au --chmod=u=rwX,go=rX $exclusions ${vcs[*]} \"$checkout/\" \"$work
 expect "the build copy holds the source" yes "$([[ -f "$work/build-copy/src/CusInfo.cpp" ]] && echo yes || echo no)"
 expect "the build copy is readable by all" 644 "$(stat -c %a "$work/build-copy/src/CusInfo.cpp")"
 expect "the build copy holds no key" "" "$(key_holders "$work/build-copy" "$key" | xargs)"
+expect "the build copy: the files git tracks alone" "$(git -C "$checkout" ls-files | sort)" \
+  "$(cd "$work/build-copy" && find . -type f | sed 's|^\./||' | sort)"
+expect "the build copy: a tracked file as it stands in the working tree" yes \
+  "$(cmp -s "$checkout/README.md" "$work/build-copy/README.md" && echo yes || echo no)"
+# The checkout clean again, for the release tarball.
+rm "$checkout/provisioning/product-untracked.json" "$checkout/provisioning/product-excluded.json"
+git -C "$checkout" checkout -q -- README.md
 
 # legal-info's copy of a checkout, when the package lets it make one.
 if [[ "$(vars LIBCUSINFO_REDISTRIBUTE)" == NO ]]; then

@@ -1,11 +1,23 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
-# Stands in for Buildroot around the package's .mk: Buildroot's qstrip, an
-# empty cmake-package, then each variable named in VARS printed as
-# NAME=value, as "make printvars" does. No Buildroot is run.
-#   make -s -f printvars.mk PACKAGE_MK=<.mk> TOPDIR=<dir> BR2_EXTERNAL_CUSINFO_PATH=<tree> VARS="..." [BR2_...=...]
+# Stands in for Buildroot around the external tree: Buildroot's shell,
+# qstrip and sep, a cmake-package that makes only the infrastructure's
+# checks on the source site, the tree's external.mk included as
+# Buildroot includes it, then each variable named in VARS printed as
+# NAME=value, as "make printvars" does; "run" runs the commands or hooks
+# named in RUN as Buildroot's steps run them. No Buildroot is run.
+#   make -s -f printvars.mk TOPDIR=<dir> BR2_EXTERNAL_CUSINFO_PATH=<tree> VARS="..." [RUN=...] [BR2_...=...] [all|run]
+SHELL := /bin/bash
 qstrip = $(strip $(subst ",,$(1)))
-cmake-package =
-include $(PACKAGE_MK)
+define sep
+
+
+endef
+# The checks of Buildroot's package infrastructure that run whatever the
+# goal, for this package.
+cmake-package = $(if $(filter local,$(LIBCUSINFO_SITE_METHOD)),$(if $(LIBCUSINFO_SITE),,$(error libcusinfo has local site method, but `LIBCUSINFO_SITE` is not defined)))$(if $(filter %/,$(LIBCUSINFO_SITE)),$(error LIBCUSINFO_SITE ($(LIBCUSINFO_SITE)) cannot have a trailing slash))
+include $(BR2_EXTERNAL_CUSINFO_PATH)/external.mk
 $(foreach v,$(VARS),$(info $(v)=$(strip $($(v)))))
 all: ;
+run:
+	$(foreach name,$(RUN),$(if $(filter %_HOOKS,$(name)),$(foreach hook,$($(name)),$(call $(hook))$(sep)),$($(name))$(sep)))

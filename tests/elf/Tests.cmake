@@ -27,4 +27,11 @@ if(NOT CUSINFO_SANITIZE)
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-elf.sh" --tool "${CMAKE_READELF}"
       "$<TARGET_FILE:cusinfo_fixture_tool>" ${elf_target})
   set_tests_properties(elf_facts elf_tool_facts one_code_for_every_product PROPERTIES LABELS elf)
+  # The MIPS library's size and facts under the distributors' default flags.
+  if(mips)
+    add_test(NAME footprint_distributor_flags
+      COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/footprint.sh" "${CMAKE_TOOLCHAIN_FILE}" "${CMAKE_READELF}"
+        "${CMAKE_STRIP}" "${CMAKE_CURRENT_BINARY_DIR}/footprint")
+    set_tests_properties(footprint_distributor_flags PROPERTIES LABELS elf)
+  endif()
 endif()

@@ -12,7 +12,8 @@ set(integrator_env
   "READELF=${CMAKE_READELF}"
   "COMPILER_ID=${CMAKE_CXX_COMPILER_ID}"
   "TARGET_TRIPLE=${CUSINFO_TARGET_TRIPLE}"
-  "VERSION=${PROJECT_VERSION}")
+  "VERSION=${PROJECT_VERSION}"
+  "RUNTIME_FLAGS=${CUSINFO_RUNTIME_FLAGS}")
 # cusinfo_integrator_scenario(<name> [SCENARIO <scenario>] [ARGS <args>...]
 #                             [FIXTURE <required>] [SETUP <provided>])
 # registers integrator_<name>, which runs scenarios/<name>.sh (or <scenario>.sh).

@@ -9,11 +9,11 @@
 # Environment: SRC (source tree), WORK (scratch; each scenario wipes its own
 # folder in it), FIXTURE (provisioning file), CXX (compiler), COMPILER_ID
 # (GNU or Clang), TOOLCHAIN and TARGET_TRIPLE (cross builds only), READELF,
-# VERSION (the project's).
+# VERSION (the project's), RUNTIME_FLAGS (how consumers link the C++ runtime).
 # The scenario's arguments, then "--" and the emulator that runs target
 # programs (cross builds only).
 set -euo pipefail
-: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}"
+: "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}" "${RUNTIME_FLAGS:?}"
 TOOLCHAIN=${TOOLCHAIN:-}
 scenario=$(basename "$0" .sh)
 args=()
@@ -67,13 +67,14 @@ quietly() {
     return 1
   fi
 }
-# elf_facts LIBRARY: the ELF test's verdict on a built or installed library,
-# with the target's own checks (float ABI, flags) on MIPS.
+# elf_facts LIBRARY [PROVISIONING]: the ELF test's verdict on a built or
+# installed library made from PROVISIONING (default: the scenario's product
+# file), with the target's own checks (float ABI, flags) on MIPS.
 elf_facts() {
   local target=()
   [[ "${TARGET_TRIPLE:-}" != mipsel-* ]] || target=(mipsel)
   local report
-  report=$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$1" "$here/product.json" "${target[@]}")
+  report=$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$1" "${2:-$here/product.json}" "${target[@]}")
   [[ "$report" == *$'\n0 failed' ]] || echo "$report" >&2
   echo "${report##*$'\n'}"
 }
@@ -101,7 +102,8 @@ build() {
 # files ROOT: the files below ROOT, relative to it, sorted, on one line.
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort | xargs); }
 # consume ROOT LIBDIR NAME ROUTE LINKER CMAKE_ARGS...: builds a host program
-# against the staged tree at ROOT and runs it.
+# against the staged tree at ROOT and runs it, against ROOT's library or, when
+# RUN_LIBDIR names one, against that folder's (the device's).
 consume() {
   local root=$1 libdir=$2 name=$3 route=$4 linker=$5
   shift 5
@@ -114,7 +116,7 @@ consume() {
     "-DCONSUMER_LINKER=$linker" "$@"
   quietly "$dir.log" cmake --build "$dir"
   expect "$name: the host program reads the record" "$want" \
-    "$(LD_LIBRARY_PATH="$root/$libdir" run_target "$dir/consumer" 2>&1)"
+    "$(LD_LIBRARY_PATH="${RUN_LIBDIR:-$root/$libdir}" run_target "$dir/consumer" 2>&1)"
   expect "$name: the C++ runtime is needed by the host" "libstdc++.so.6" \
     "$("$READELF" -d "$dir/consumer" | grep -o 'libstdc++\.so\.6' || true)"
 }

@@ -3,10 +3,13 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The integrator scenario "buildroot": a cross build with a toolchain file
-# as Buildroot writes one, Ninja, no build type, -Os -pipe.
+# as Buildroot writes one, Ninja, no build type, -Os -pipe, installed as the
+# package's .mk installs it.
 #   buildroot.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+# shellcheck source=../../buildroot/package-vars.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../buildroot/package-vars.sh"
 
 # Buildroot style: its toolchain file (CMAKE_SYSROOT, a set()
 # CMAKE_FIND_ROOT_PATH), Ninja, no build type, libraries in lib/.
@@ -33,14 +36,22 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
   build "$here/build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake" \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib
-  local component
-  for component in Runtime Development; do
-    DESTDIR="$here/staging" cmake --install "$here/build" --prefix /usr --component "$component" >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib -DCUSINFO_INSTALL_TOOL=OFF
+  # Staging and target as the package's .mk installs them (its install
+  # commands, run as Buildroot's cmake-package runs them).
+  local step
+  for step in LIBCUSINFO_INSTALL_STAGING_CMDS LIBCUSINFO_INSTALL_TARGET_CMDS; do
+    quietly "$here/install.log" package_run "$SRC/contrib/buildroot" "$here" "$step" BR_BUILDING= \
+      "STAGING_DIR=$here/staging" "TARGET_DIR=$here/target" "LIBCUSINFO_BUILDDIR=$here/build" BR2_CMAKE=cmake
   done
-  consume "$here/staging" usr/lib consumer package "" "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake" \
-    "-DCusInfo_DIR=$here/staging/usr/lib/cmake/CusInfo"
-  consume "$here/staging" usr/lib consumer-pc pkg-config "" "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake"
+  expect "staging (the SDK's sysroot): no trace of the product key" "" "$(key_holders "$here/staging" "$key" | xargs)"
+  expect "target: the library alone, with the key" "usr/lib/libcusinfo.so 1" \
+    "$(files "$here/target") $(key_offsets "$here/target/usr/lib/libcusinfo.so" "$key" | grep -c .)"
+  # Programs built against staging run against the device's library.
+  RUN_LIBDIR="$here/target/usr/lib" consume "$here/staging" usr/lib consumer package "" \
+    "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake" "-DCusInfo_DIR=$here/staging/usr/lib/cmake/CusInfo"
+  RUN_LIBDIR="$here/target/usr/lib" consume "$here/staging" usr/lib consumer-pc pkg-config "" \
+    "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake"
 }
 
 run_scenario

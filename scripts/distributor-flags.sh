@@ -1,0 +1,59 @@
+# shellcheck shell=bash
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# The flags with which the distributors' CMake integrations build the MIPS
+# library by default, hardening included, for the footprint figure
+# (scripts/measure.sh) and its test (tests/elf/footprint.sh). Sourced.
+#
+# - buildroot: Buildroot 2026.05's defaults (BR2_OPTIMIZE_2, no debug
+#   information, BR2_FORTIFY_SOURCE_1, BR2_SSP_STRONG, BR2_RELRO_FULL,
+#   whose toolchain wrapper adds -Wl,-z,now -Wl,-z,relro); its toolchain
+#   file gives a Release build -DNDEBUG alone.
+# - yocto: poky's security flags (-fstack-protector-strong, FORTIFY_SOURCE,
+#   the format checks, -Wl,-z,relro,-z,now) on its target flags; cmake.bbclass
+#   gives a Release build -DNDEBUG alone.
+# - debian: dpkg-buildflags for mipsel as it stands on this machine,
+#   CPPFLAGS folded into CXXFLAGS and build type None, as debhelper does.
+# shellcheck disable=SC2034 # used where this is sourced
+DISTRIBUTOR_FLAG_SETS=(buildroot yocto debian)
+
+# distributor_build SET TOOLCHAIN_FILE DIR [CMAKE_ARGS...]: configures DIR
+# from this source tree with SET's flags (CXXFLAGS and LDFLAGS, which CMake
+# adds to the toolchain file's own) and builds the library alone; its output
+# goes to DIR.log, shown when a step fails.
+distributor_build() {
+  local set=$1 toolchain=$2 dir=$3 cxxflags ldflags build_type=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG)
+  shift 3
+  case "$set" in
+    buildroot)
+      cxxflags="-D_LARGEFILE_SOURCE -D_LARGEFILE64_SOURCE -D_FILE_OFFSET_BITS=64 -O2 -g0 -D_FORTIFY_SOURCE=1"
+      cxxflags+=" -fstack-protector-strong"
+      ldflags="-Wl,-z,now -Wl,-z,relro"
+      ;;
+    yocto)
+      cxxflags="-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2"
+      cxxflags+=" -Wformat -Wformat-security -Werror=format-security"
+      ldflags="-Wl,-O1 -Wl,--hash-style=sysv -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
+      ;;
+    debian)
+      local buildflags=(env LC_ALL=C DEB_HOST_ARCH=mipsel dpkg-buildflags --get)
+      cxxflags="$("${buildflags[@]}" CXXFLAGS) $("${buildflags[@]}" CPPFLAGS)" || return 1
+      ldflags=$("${buildflags[@]}" LDFLAGS) || return 1
+      build_type=(-DCMAKE_BUILD_TYPE=None)
+      ;;
+    *)
+      echo "distributor_build: no flag set $set" >&2
+      return 1
+      ;;
+  esac
+  local src
+  src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  rm -rf "$dir" "$dir.log"
+  if ! { CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$src" -B "$dir" -G "Unix Makefiles" \
+    "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "${build_type[@]}" -DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=OFF "$@" &&
+    cmake --build "$dir" --target cusinfo; } >"$dir.log" 2>&1; then
+    cat "$dir.log" >&2
+    echo "distributor_build: $set: the build in $dir failed" >&2
+    return 1
+  fi
+}
