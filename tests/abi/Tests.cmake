@@ -17,6 +17,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   list(APPEND abi_args --suppressions "${PROJECT_SOURCE_DIR}/abi/clang.suppr")
 endif()
 add_test(NAME abi COMMAND "${ABIDIFF}" ${abi_args} "${abi_baseline}" "$<TARGET_FILE:cusinfo>")
+# The link library that staging and SDKs get holds the same ABI.
+add_test(NAME abi_link_library COMMAND "${ABIDIFF}" ${abi_args} "${abi_baseline}" "$<TARGET_FILE:cusinfo_link>")
 
 # Libraries with a real change, built by the same compiler: the same check
 # must fail on each (abidiff reports an ABI change with bit 4 of its exit code).
@@ -31,7 +33,7 @@ foreach(change size export)
       -P "${CMAKE_CURRENT_SOURCE_DIR}/abi/expect-abi-change.cmake")
   list(APPEND abi_tests abi_sees_a_changed_${change})
 endforeach()
-set_tests_properties(abi ${abi_tests} PROPERTIES LABELS elf)
+set_tests_properties(abi abi_link_library ${abi_tests} PROPERTIES LABELS elf)
 
 # Records a new baseline, for an intended change of the ABI.
 add_custom_target(abi-baseline

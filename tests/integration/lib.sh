@@ -61,13 +61,14 @@ quietly() {
     return 1
   fi
 }
-# elf_facts LIBRARY: the ELF test's verdict on a built or installed library,
-# with the target's own checks (float ABI, flags) on MIPS.
+# elf_facts LIBRARY [PROVISIONING]: the ELF test's verdict on a built or
+# installed library made from PROVISIONING (default: the scenario's product
+# file), with the target's own checks (float ABI, flags) on MIPS.
 elf_facts() {
   local target=()
   [[ "${TARGET_TRIPLE:-}" != mipsel-* ]] || target=(mipsel)
   local report
-  report=$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$1" "$here/product.json" "${target[@]}")
+  report=$(bash "$SRC/tests/elf/check-elf.sh" "$READELF" "$1" "${2:-$here/product.json}" "${target[@]}")
   [[ "$report" == *$'\n0 failed' ]] || echo "$report" >&2
   echo "${report##*$'\n'}"
 }
@@ -95,7 +96,8 @@ build() {
 # files ROOT: the files below ROOT, relative to it, sorted, on one line.
 files() { (cd "$1" && find . -type f | sed 's|^\./||' | sort | xargs); }
 # consume ROOT LIBDIR NAME ROUTE LINKER CMAKE_ARGS...: builds a host program
-# against the staged tree at ROOT and runs it.
+# against the staged tree at ROOT and runs it, against ROOT's library or, when
+# RUN_LIBDIR names one, against that folder's (the device's).
 consume() {
   local root=$1 libdir=$2 name=$3 route=$4 linker=$5
   shift 5
@@ -108,7 +110,7 @@ consume() {
     "-DCONSUMER_LINKER=$linker" "$@"
   quietly "$dir.log" cmake --build "$dir"
   expect "$name: the host program reads the record" "$want" \
-    "$(LD_LIBRARY_PATH="$root/$libdir" run_target "$dir/consumer" 2>&1)"
+    "$(LD_LIBRARY_PATH="${RUN_LIBDIR:-$root/$libdir}" run_target "$dir/consumer" 2>&1)"
   expect "$name: the C++ runtime is needed by the host" "libstdc++.so.6" \
     "$("$READELF" -d "$dir/consumer" | grep -o 'libstdc++\.so\.6' || true)"
 }

@@ -51,10 +51,26 @@ scenario() {
 
   # CUSINFO_INSTALL_TOOL=OFF: no tool, whatever is installed.
   quietly "$here/build.log" cmake "$here/build" -DCUSINFO_INSTALL_TOOL=OFF
-  DESTDIR="$here/all" cmake --install "$here/build" --prefix /usr >/dev/null
+  DESTDIR="$here/all" cmake --install "$here/build" --prefix /usr >"$here/all.log"
   expect "CUSINFO_INSTALL_TOOL=OFF: no tool installed" "" "$(files "$here/all" | tr ' ' '\n' | grep -E 'bin/|man1/' || true)"
   build "$here/no-tool" "${toolchain_args[@]}" -DCUSINFO_INSTALL_TOOL=OFF
   expect "CUSINFO_INSTALL_TOOL=OFF: no tool built" "" "$(find "$here/no-tool" -name cusinfo -type f)"
+
+  # Link, named on its own: the library of the same soname, exports and key
+  # place built from the development file, where staging and SDKs want it;
+  # a plain install leaves it out (the product library stands there).
+  DESTDIR="$here/Link" cmake --install "$here/build" --prefix /usr --component Link >/dev/null
+  expect "Link component: the link library alone" "$libdir/libcusinfo.so" "$(files "$here/Link")"
+  expect "Link library: ELF facts of a development build" "0 failed" \
+    "$(elf_facts "$here/Link/$libdir/libcusinfo.so" "$SRC/provisioning/development.json")"
+  expect "Link library: no byte of the product key" "" "$(key_offsets "$here/Link/$libdir/libcusinfo.so" "$key")"
+  expect "a plain install: the product library, once" "1 1" "$(grep -c '/libcusinfo\.so$' "$here/all.log") $(
+    key_offsets "$here/all/$libdir/libcusinfo.so" "$key" | grep -c .)"
+  # A sysroot of Development and Link: a host program links against it and
+  # runs against the device's library, reading the product's values.
+  mkdir -p "$here/sysroot" && cp -a "$here/Development/." "$here/Link/." "$here/sysroot/"
+  RUN_LIBDIR="$here/Runtime/$libdir" consume "$here/sysroot" "$libdir" consumer-link package "" "${toolchain_args[@]}" \
+    "-DCusInfo_DIR=$here/sysroot/$libdir/cmake/CusInfo"
 
   # The image of Runtime and Development together serves a host program.
   cp -a "$here/Runtime/." "$here/Development/."
