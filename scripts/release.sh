@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: MIT
 # Makes the release tarball of a commit: libcusinfo-<version>.tar.gz, the
 # committed files alone (no build tree, so no key), named after the version
-# in project(), and prints the line for Buildroot's libcusinfo.hash.
+# in project(), and prints the line for Buildroot's libcusinfo.hash and the
+# one for the Yocto recipe (CUSINFO_RELEASE_SHA256).
 #   scripts/release.sh [COMMIT [OUTPUT_DIR]]   (default: HEAD, the current folder)
 set -euo pipefail
 top=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
@@ -15,4 +16,6 @@ name="libcusinfo-$version"
 mkdir -p "$out"
 git -C "$top" archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
 echo "$out/$name.tar.gz"
-echo "sha256  $(sha256sum "$out/$name.tar.gz" | cut -d' ' -f1)  $name.tar.gz"
+sha256=$(sha256sum "$out/$name.tar.gz" | cut -d' ' -f1)
+echo "sha256  $sha256  $name.tar.gz"
+echo "CUSINFO_RELEASE_SHA256 = \"$sha256\""

@@ -38,7 +38,8 @@ CUSINFO_DEVICE_PERMISSIONS ??= "0"
 CUSINFO_OWNER ??= "root"
 CUSINFO_GROUP ??= "cusinfo"
 CUSINFO_MODE ??= "0640"
-CUSINFO_NEW_GROUP = "${@'1' if bb.utils.to_boolean(d.getVar('CUSINFO_DEVICE_PERMISSIONS')) and d.getVar('CUSINFO_GROUP') != 'root' else ''}"
+CUSINFO_SET_PERMISSIONS = "${@'1' if bb.utils.to_boolean(d.getVar('CUSINFO_DEVICE_PERMISSIONS')) else ''}"
+CUSINFO_NEW_GROUP = "${@'1' if d.getVar('CUSINFO_SET_PERMISSIONS') and d.getVar('CUSINFO_GROUP') != 'root' else ''}"
 
 inherit cmake pkgconfig ${@'useradd' if d.getVar('CUSINFO_NEW_GROUP') else ''}
 
@@ -53,6 +54,9 @@ python () {
                                   "for libcusinfo-%s.tar.gz" % d.getVar('PV'))
     if checkout and not os.path.isfile(os.path.join(checkout, 'src', 'CusInfo.cpp')):
         raise bb.parse.SkipRecipe("CUSINFO_CHECKOUT: %s is no checkout of libcusinfo" % checkout)
+    if checkout:
+        # externalsrc keeps file:// entries: the tarball is not fetched.
+        d.setVar('SRC_URI', '')
     prov = d.getVar('CUSINFO_PROVISIONING')
     if prov:
         if not os.path.isabs(prov):
@@ -67,7 +71,7 @@ python () {
                                           "version control" % layer)
         if not os.path.isfile(prov):
             raise bb.parse.SkipRecipe("CUSINFO_PROVISIONING: %s does not exist" % prov)
-    if bb.utils.to_boolean(d.getVar('CUSINFO_DEVICE_PERMISSIONS')):
+    if d.getVar('CUSINFO_SET_PERMISSIONS'):
         for var in ('CUSINFO_OWNER', 'CUSINFO_GROUP'):
             if not re.fullmatch(r'[a-z_][a-z0-9_-]*', d.getVar(var) or ''):
                 raise bb.parse.SkipRecipe("%s: not a user or group name: '%s'" % (var, d.getVar(var) or ''))
@@ -106,7 +110,7 @@ CUSINFO_LINK_ROOT = "${WORKDIR}/cusinfo-link"
 do_install[cleandirs] += "${CUSINFO_LINK_ROOT}"
 do_install:append() {
 	DESTDIR='${CUSINFO_LINK_ROOT}' cmake --install '${B}' --component Link
-	if ${@'true' if bb.utils.to_boolean(d.getVar('CUSINFO_DEVICE_PERMISSIONS')) else 'false'}; then
+	if [ -n "${CUSINFO_SET_PERMISSIONS}" ]; then
 		chown '${CUSINFO_OWNER}:${CUSINFO_GROUP}' '${D}${libdir}/libcusinfo.so'
 		chmod '${CUSINFO_MODE}' '${D}${libdir}/libcusinfo.so'
 	fi
