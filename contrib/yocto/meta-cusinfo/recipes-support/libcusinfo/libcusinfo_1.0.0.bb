@@ -14,7 +14,7 @@ LIC_FILES_CHKSUM = "file://LICENSE;md5=f8f2cd105f5d06c507be23e2db13f2a6"
 # download site, and CUSINFO_RELEASE_SHA256 its sha256 as release.sh prints
 # it (a tarball cannot carry its own checksum). For development, CUSINFO_CHECKOUT
 # names a checkout of the project, built where it lies (externalsrc) with
-# its working-tree files; its build trees are never read or copied.
+# its working-tree files; its build trees are left alone.
 CUSINFO_RELEASE_SITE ??= ""
 CUSINFO_RELEASE_SHA256 ??= ""
 CUSINFO_CHECKOUT ??= ""
