@@ -38,11 +38,13 @@ log="$w/log"
 # Yocto's flags for qemumips, mips32r2el, as bitbake -e shows them (GCC 12
 # lacks -fcanon-prefix-map, which only tidies the maps below).
 dbgsrc=/usr/src/debug/libcusinfo/$pv
-prefix_map="-fmacro-prefix-map=$S=$dbgsrc -fdebug-prefix-map=$S=$dbgsrc -fmacro-prefix-map=$B=$dbgsrc \
--fdebug-prefix-map=$B=$dbgsrc -fdebug-prefix-map=$sysroot= -fmacro-prefix-map=$sysroot="
+# Flags with a path are quoted: CMake hands the flags to the shell as they
+# stand, and a path may hold blanks.
+prefix_map="'-fmacro-prefix-map=$S=$dbgsrc' '-fdebug-prefix-map=$S=$dbgsrc' '-fmacro-prefix-map=$B=$dbgsrc' \
+'-fdebug-prefix-map=$B=$dbgsrc' '-fdebug-prefix-map=$sysroot=' '-fmacro-prefix-map=$sysroot='"
 cc_arch="-mel -mabi=32 -mhard-float -march=mips32r2 -fstack-protector-strong -O2 -D_FORTIFY_SOURCE=2 \
 -Wformat -Wformat-security -Werror=format-security -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64"
-toolchain_options="--sysroot=$sysroot"
+toolchain_options="'--sysroot=$sysroot'"
 cxxflags="-O2 -pipe -g -feliminate-unused-debug-types $prefix_map -fvisibility-inlines-hidden"
 ldflags="-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed $prefix_map -Wl,-z,relro,-z,now"
 # bitbake exports them too: CMake takes LDFLAGS for shared libraries from here.
