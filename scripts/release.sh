@@ -4,8 +4,9 @@
 # Makes the release tarball of a commit: libcusinfo-<version>.tar.gz, the
 # committed files alone (no build tree, so no key), named after the version
 # in the commit's project() (scripts/version.sh), and prints the line for
-# Buildroot's libcusinfo.hash. Refuses a commit that does not exist or has
-# no version, and HEAD while tracked files have uncommitted changes (the
+# Buildroot's libcusinfo.hash and the one for the Yocto recipe
+# (CUSINFO_RELEASE_SHA256). Refuses a commit that does not exist or has no
+# version, and HEAD while tracked files have uncommitted changes (the
 # tarball would not hold them).
 #   scripts/release.sh [COMMIT [OUTPUT_DIR]]   (default: HEAD, the current folder)
 set -euo pipefail
@@ -25,4 +26,6 @@ name="libcusinfo-$version"
 mkdir -p "$out"
 git -C "$top" archive --format=tar --prefix="$name/" "$commit" | gzip -9n >"$out/$name.tar.gz"
 echo "$out/$name.tar.gz"
-echo "sha256  $(sha256sum "$out/$name.tar.gz" | cut -d' ' -f1)  $name.tar.gz"
+sha256=$(sha256sum "$out/$name.tar.gz" | cut -d' ' -f1)
+echo "sha256  $sha256  $name.tar.gz"
+echo "CUSINFO_RELEASE_SHA256 = \"$sha256\""
