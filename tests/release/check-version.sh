@@ -31,6 +31,7 @@ done
 places=(
   "scripts/version.sh (release.sh, the Buildroot package)|bash scripts/version.sh"
   "CHANGELOG.md's newest entry|sed -n 's/^## \([0-9][0-9.]*\) - .*/\1/p' CHANGELOG.md | head -n 1"
+  "the Yocto recipe's name|ls contrib/yocto/meta-cusinfo/recipes-support/libcusinfo | sed -n 's/^libcusinfo_\\(.*\\)\\.bb$/\\1/p'"
   "the manual page|sed -n 's/^\.TH CUSINFO 1 \"[^\"]*\" \"libcusinfo \([^\"]*\)\".*/\1/p' \"\$1\""
 )
 for row in "${places[@]}"; do

@@ -18,7 +18,7 @@ src=$1 layer="$1/contrib/yocto/meta-cusinfo" work=$2
 export LC_ALL=C
 recipe=$(recipe_file "$layer") || { fail "the recipe is there"; finish; }
 
-version=$(sed -n 's/^project(CusInfo VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
+version=$(bash "$src/scripts/version.sh" "$src/CMakeLists.txt")
 pv=$(basename "$recipe" .bb) && pv=${pv#libcusinfo_}
 expect "the recipe's version (its file name) is project()'s" "$version" "$pv"
 
