@@ -9,9 +9,11 @@
 #   information, BR2_FORTIFY_SOURCE_1, BR2_SSP_STRONG, BR2_RELRO_FULL,
 #   whose toolchain wrapper adds -Wl,-z,now -Wl,-z,relro); its toolchain
 #   file gives a Release build -DNDEBUG alone.
-# - yocto: poky's security flags (-fstack-protector-strong, FORTIFY_SOURCE,
-#   the format checks, -Wl,-z,relro,-z,now) on its target flags; cmake.bbclass
-#   gives a Release build -DNDEBUG alone.
+# - yocto: poky 5.0's target flags for qemumips with glibc, as bitbake -e
+#   shows them (the security flags: -fstack-protector-strong,
+#   FORTIFY_SOURCE, the format checks, -Wl,-z,relro,-z,now; the GNU hash
+#   style, which glibc's MIPS ports take); cmake.bbclass gives a Release
+#   build -DNDEBUG alone. tests/yocto/check-build.sh builds with the same.
 # - debian: dpkg-buildflags for mipsel as it stands on this machine,
 #   CPPFLAGS folded into CXXFLAGS and build type None, as debhelper does.
 # shellcheck disable=SC2034 # used where this is sourced
@@ -32,8 +34,9 @@ distributor_build() {
       ;;
     yocto)
       cxxflags="-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2"
-      cxxflags+=" -Wformat -Wformat-security -Werror=format-security"
-      ldflags="-Wl,-O1 -Wl,--hash-style=sysv -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
+      cxxflags+=" -Wformat -Wformat-security -Werror=format-security -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64"
+      cxxflags+=" -fvisibility-inlines-hidden"
+      ldflags="-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
       ;;
     debian)
       local buildflags=(env LC_ALL=C DEB_HOST_ARCH=mipsel dpkg-buildflags --get)
