@@ -50,8 +50,9 @@ for row in "${steps[@]}"; do
   expect "$name: exit code" "$want_code" "$code"
   if [[ "$want_code" == 0 ]]; then
     tarball="$out/libcusinfo-$want.tar.gz"
-    expect "$name: the tarball and its hash line" \
-      "$tarball sha256 $(sha256sum "$tarball" 2>/dev/null | cut -d' ' -f1) libcusinfo-$want.tar.gz" \
+    sha256=$(sha256sum "$tarball" 2>/dev/null | cut -d' ' -f1)
+    expect "$name: the tarball, Buildroot's hash line and the Yocto recipe's" \
+      "$tarball sha256 $sha256 libcusinfo-$want.tar.gz CUSINFO_RELEASE_SHA256 = $sha256" \
       "$(xargs <"$work/stdout")"
     expect "$name: the tarball's top folder" "libcusinfo-$want/CMakeLists.txt" \
       "$(tar -tzf "$tarball" 2>/dev/null | grep -x "libcusinfo-$want/CMakeLists.txt")"

@@ -99,9 +99,9 @@ EXTRA_OECMAKE = "-DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=ON \
     ${@"'-DCUSINFO_PROVISIONING=%s'" % d.getVar('CUSINFO_PROVISIONING') if d.getVar('CUSINFO_PROVISIONING') else ''}"
 
 do_configure:prepend() {
-	if [ -z "${CUSINFO_PROVISIONING}" ]; then
-		bbwarn "CUSINFO_PROVISIONING is empty: libcusinfo gets the development values (provisioning/development.json), not a product's"
-	fi
+    if [ -z "${CUSINFO_PROVISIONING}" ]; then
+        bbwarn "CUSINFO_PROVISIONING is empty: libcusinfo gets the development values (provisioning/development.json), not a product's"
+    fi
 }
 
 # What other recipes and SDKs link against: a library with the same soname,
@@ -109,14 +109,14 @@ do_configure:prepend() {
 CUSINFO_LINK_ROOT = "${WORKDIR}/cusinfo-link"
 do_install[cleandirs] += "${CUSINFO_LINK_ROOT}"
 do_install:append() {
-	DESTDIR='${CUSINFO_LINK_ROOT}' cmake --install '${B}' --component Link
-	if [ -n "${CUSINFO_SET_PERMISSIONS}" ]; then
-		chown '${CUSINFO_OWNER}:${CUSINFO_GROUP}' '${D}${libdir}/libcusinfo.so'
-		chmod '${CUSINFO_MODE}' '${D}${libdir}/libcusinfo.so'
-	fi
+    DESTDIR='${CUSINFO_LINK_ROOT}' cmake --install '${B}' --component Link
+    if [ -n "${CUSINFO_SET_PERMISSIONS}" ]; then
+        chown '${CUSINFO_OWNER}:${CUSINFO_GROUP}' '${D}${libdir}/libcusinfo.so'
+        chmod '${CUSINFO_MODE}' '${D}${libdir}/libcusinfo.so'
+    fi
 }
 sysroot_stage_all:append() {
-	install -m 0644 '${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so' '${SYSROOT_DESTDIR}${libdir}/libcusinfo.so'
+    install -m 0644 '${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so' '${SYSROOT_DESTDIR}${libdir}/libcusinfo.so'
 }
 
 USERADD_PACKAGES = "${PN}"
