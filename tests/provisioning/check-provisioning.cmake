@@ -313,6 +313,20 @@ function(reads_path name path expected)
   set(count ${count} PARENT_SCOPE)
   set(failures ${failures} PARENT_SCOPE)
 endfunction()
+
+# reads_bytes "NAME|BYTES|EXPECTED" PREFIX: the reader on a file of BYTES
+# (printf's escapes) refuses it with PREFIX and EXPECTED.
+function(reads_bytes case prefix)
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 bytes)
+  list(GET case 2 expected)
+  execute_process(COMMAND printf "${bytes}" OUTPUT_FILE "${WORK_DIR}/bytes.json")
+  reads_path("${name}" "${WORK_DIR}/bytes.json" "bytes.json: ${prefix}${expected}")
+  set(count ${count} PARENT_SCOPE)
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
 # Bytes as they stand in the file (written by printf: CMake strings hold no
 # NUL, and CMake's text reads drop a CR before an LF), reported at their
 # line and column: a line ends at an LF, a CR LF or a CR alone; positions
@@ -337,12 +351,7 @@ foreach(case IN ITEMS
     "a bad byte after LF, CR|{\\n\\r\\377}|line 3, column 1: ${bad}"
     "a bad byte between CR LF lines|{\\r\\n  \"\\377\\r\\n}|line 2, column 4: ${bad}"
     "the encoding before the syntax|[1, \\377]|line 1, column 5: ${bad}")
-  string(REPLACE "|" ";" case "${case}")
-  list(GET case 0 name)
-  list(GET case 1 bytes)
-  list(GET case 2 expected)
-  execute_process(COMMAND printf "${bytes}" OUTPUT_FILE "${WORK_DIR}/bytes.json")
-  reads_path("${name}" "${WORK_DIR}/bytes.json" "bytes.json: not valid JSON at ${expected}")
+  reads_bytes("${case}" "not valid JSON at ")
 endforeach()
 foreach(case IN ITEMS
     "the end of a file ending in a lone CR|{\"id1\": 1\\r|not valid JSON at line 2, column 1: a comma or the closing brace"
@@ -355,12 +364,7 @@ foreach(case IN ITEMS
     "U+10FFFF, the last character, passes the encoding|{\"\\364\\217\\277\\277\": 1}|an unknown member name at line 1, column 2"
     "a backslash last in the file|{\"id1\": \"ab\\134|not valid JSON at line 1, column 9: the value of id1 has no closing quote"
     "\\u with two digits at the file's end|{\"id1\": \"\\\\u00|not valid JSON at line 1, column 10: a raw control character or an escape")
-  string(REPLACE "|" ";" case "${case}")
-  list(GET case 0 name)
-  list(GET case 1 bytes)
-  list(GET case 2 expected)
-  execute_process(COMMAND printf "${bytes}" OUTPUT_FILE "${WORK_DIR}/bytes.json")
-  reads_path("${name}" "${WORK_DIR}/bytes.json" "bytes.json: ${expected}")
+  reads_bytes("${case}" "")
 endforeach()
 
 # Member names are never shown: a mistyped name can hold key digits.
