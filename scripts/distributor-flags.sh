@@ -12,7 +12,7 @@
 # - yocto: poky 5.0's target flags for qemumips with glibc, as bitbake -e
 #   shows them (the security flags: -fstack-protector-strong,
 #   FORTIFY_SOURCE, the format checks, -Wl,-z,relro,-z,now; the GNU hash
-#   style, which glibc's MIPS ports take); cmake.bbclass gives a Release
+#   style, which glibc's MIPS ports take; sysv with lld); cmake.bbclass gives a Release
 #   build -DNDEBUG alone. tests/yocto/check-build.sh builds with the same.
 # - debian: dpkg-buildflags for mipsel as it stands on this machine,
 #   CPPFLAGS folded into CXXFLAGS and build type None, as debhelper does.
@@ -36,7 +36,11 @@ distributor_build() {
       cxxflags="-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2"
       cxxflags+=" -Wformat -Wformat-security -Werror=format-security -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64"
       cxxflags+=" -fvisibility-inlines-hidden"
-      ldflags="-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
+      # GNU ld writes the GNU hash for MIPS as .MIPS.xhash; lld has no such
+      # section and refuses the GNU hash on MIPS, so a Clang build links sysv.
+      local hash_style=gnu
+      [[ "$(basename "$toolchain")" != *clang* ]] || hash_style=sysv
+      ldflags="-Wl,-O1 -Wl,--hash-style=$hash_style -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
       ;;
     debian)
       local buildflags=(env LC_ALL=C DEB_HOST_ARCH=mipsel dpkg-buildflags --get)
