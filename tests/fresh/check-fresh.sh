@@ -8,7 +8,7 @@
 # record of the development provisioning file. The committed tree is what is
 # tested: uncommitted changes are not in the clone. Needs root (exit 77
 # otherwise). The packages the root downloads are kept for the next run in
-# ${CUSINFO_CACHE:-~/.cache/cusinfo}/fresh/debs.
+# ${CUSINFO_CACHE:-${XDG_CACHE_HOME:-~/.cache}/cusinfo}/fresh/debs.
 #   check-fresh.sh CHECKOUT WORK_DIR
 set -uo pipefail
 checkout=${1:?usage: check-fresh.sh CHECKOUT WORK_DIR}
@@ -27,7 +27,7 @@ if [[ "$(id -u)" -ne 0 ]]; then
 fi
 root="$work/root"
 src=/srv/libcusinfo
-debs=${CUSINFO_CACHE:-$HOME/.cache/cusinfo}/fresh/debs
+debs=${CUSINFO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cusinfo}/fresh/debs
 # The root is in private namespaces: nothing of it is mounted out here.
 trap 'rm -rf --one-file-system "$root"' EXIT
 trap 'exit 143' TERM INT

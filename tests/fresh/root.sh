@@ -11,7 +11,7 @@
 #                           clean environment; returns CMD's status
 # The tarball is made once with debootstrap from the machine's own apt source
 # for bookworm (read from /etc/apt/sources.list(.d) at run time) and kept in
-# ${CUSINFO_CACHE:-~/.cache/cusinfo}/fresh/, keyed by that source, the
+# ${CUSINFO_CACHE:-${XDG_CACHE_HOME:-~/.cache}/cusinfo}/fresh/, keyed by that source, the
 # architecture and debootstrap's version.
 
 FRESH_SUITE=bookworm
@@ -56,7 +56,7 @@ _fresh_source() {
 
 # _fresh_tarball: the cached root's tarball, made first if need be; prints its path.
 _fresh_tarball() {
-  local cache=${CUSINFO_CACHE:-$HOME/.cache/cusinfo}/fresh source uri keyring arch key tarball
+  local cache=${CUSINFO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cusinfo}/fresh source uri keyring arch key tarball
   source=$(_fresh_source /etc/apt | head -n 1)
   read -r uri keyring <<<"$source"
   if [[ -z "$uri" ]]; then
