@@ -7,9 +7,11 @@
 # toolchain file and arguments (Ninja, prefix /usr, libdir lib), Yocto's
 # default and security flags, DESTDIR install; then the recipe's own install
 # and sysroot steps, and Yocto's package split with the recipe's FILES. The
-# library goes alone into libcusinfo, the tool apart, development files into
-# -dev, nothing unshipped; the device library is root:cusinfo 0640; the
-# sysroot other recipes link against holds no product key byte.
+# library goes alone into libcusinfo, the tool and the link library apart,
+# development files into -dev, nothing unshipped; the device library is
+# root:cusinfo 0640; the sysroot other recipes link against holds no product
+# key byte; so does a standard SDK's target sysroot after the cusinfo-sdk
+# class's step, which fails without the link library.
 #   check-build.sh SOURCE_DIR WORK_DIR PROVISIONING TARGET_TRIPLE READELF STRIP
 set -u
 src=$1 work=$2 product=$3 target=$4 readelf=$5 strip=$6
@@ -115,6 +117,12 @@ for dir in usr/include usr/lib lib usr/share sysroot-only; do
   [[ ! -d "$D/$dir" ]] || { mkdir -p "$sysroot_destdir/$dir" && cp -a "$D/$dir/." "$sysroot_destdir/$dir/"; }
 done
 rm -rf "$sysroot_destdir/usr/share/man" "$sysroot_destdir/usr/share/doc" "$sysroot_destdir/usr/share/locale"
+ignored=$(sed -n 's/^SYSROOT_DIRS_IGNORE += "\(.*\)"$/\1/p' "$recipe")
+if ignored=$(expand_vars "$ignored" libdir=/usr/lib); then
+  for dir in $ignored; do rm -rf "${sysroot_destdir:?}$dir"; done
+else
+  fail "the recipe's SYSROOT_DIRS_IGNORE is read"
+fi
 if body=$(expand_vars "$(recipe_function "$recipe" sysroot_stage_all:append)" "${vars[@]}"); then
   eval "$body" >>"$log" 2>&1 || fail "the recipe's sysroot_stage_all:append: $(tail -n 5 "$log")"
 else
@@ -164,6 +172,7 @@ in_package() {
 }
 expect "libcusinfo holds the library alone" "/usr/lib/libcusinfo.so" "$(in_package "$pn" | xargs)"
 expect "libcusinfo-tool holds the tool" "/usr/bin/cusinfo" "$(in_package "$pn-tool" | xargs)"
+expect "libcusinfo-link holds the link library" "/usr/lib/cusinfo-link/libcusinfo.so" "$(in_package "$pn-link" | xargs)"
 expect "libcusinfo-dev holds the development files" "/usr/include/CusInfo.h \
 /usr/lib/cmake/CusInfo/CusInfoConfig.cmake /usr/lib/cmake/CusInfo/CusInfoConfigVersion.cmake \
 /usr/lib/cmake/CusInfo/CusInfoTargets-release.cmake /usr/lib/cmake/CusInfo/CusInfoTargets.cmake \
@@ -188,8 +197,76 @@ expect "the sysroot holds no product key byte" "" "$(key_holders "$sysroot_destd
 expect "the sysroot's library has the device library's soname" \
   "$("$readelf" -d "$D/usr/lib/libcusinfo.so" | grep SONAME)" \
   "$("$readelf" -d "$sysroot_destdir/usr/lib/libcusinfo.so" 2>&1 | grep SONAME)"
-expect "the sysroot holds the development files" "$(in_package "$pn-dev" | xargs)" \
-  "$(cd "$sysroot_destdir" && find . -type f ! -name libcusinfo.so | sed 's|^\.||' | sort | xargs)"
+expect "the sysroot holds the development files and one library" \
+  "$(in_package "$pn-dev" | xargs -n 1 | cat - <(echo /usr/lib/libcusinfo.so) | sort | xargs)" \
+  "$(cd "$sysroot_destdir" && find . ! -type d | sed 's|^\.||' | sort | xargs)"
+expect "the link library holds no product key byte" "" "$(key_holders "$D/usr/lib/cusinfo-link" "$key" | xargs)"
+expect "the link library has the device library's soname" \
+  "$("$readelf" -d "$D/usr/lib/libcusinfo.so" | grep SONAME)" \
+  "$("$readelf" -d "$D/usr/lib/cusinfo-link/libcusinfo.so" 2>&1 | grep SONAME)"
+
+# The standard SDK of an image with IMAGE_CLASSES += "cusinfo-sdk": the SDK
+# installs the image's packages and the class's; then the class's function
+# (a POPULATE_SDK_POST_TARGET_COMMAND, run with bitbake's set -e) puts the
+# link library in the product library's place in the target sysroot, or
+# fails the SDK when the link library is not there. Each case installs the
+# packages made above into a target sysroot of its own and runs the function.
+class="$layer/classes-recipe/cusinfo-sdk.bbclass"
+expect "the class adds libcusinfo-link to the SDK" "$pn-link" "$(recipe_var "$class" TOOLCHAIN_TARGET_TASK:append)"
+sdk_function=$(recipe_var "$class" POPULATE_SDK_POST_TARGET_COMMAND:append)
+sdk_target_sysroot=/usr/local/oecore-x86_64/sysroots/mips32r2el-poky-linux
+# install_packages DIR PACKAGE...: the packages' files below DIR.
+install_packages() {
+  local dir=$1 file
+  shift
+  mkdir -p "$dir"
+  for file in "${installed[@]}"; do
+    if [[ -n "${owner_of[$file]:-}" && " $* " == *" ${owner_of[$file]} "* ]]; then
+      (cd "$D" && cp -a --parents ".$file" "$dir")
+    fi
+  done
+}
+# library_in DIR: which library DIR/usr/lib/libcusinfo.so is.
+library_in() {
+  local library="$1/usr/lib/libcusinfo.so"
+  if [[ ! -e "$library" ]]; then echo none
+  elif cmp -s "$library" "$link_root/usr/lib/libcusinfo.so"; then echo link
+  elif cmp -s "$library" "$D/usr/lib/libcusinfo.so"; then echo product
+  else echo other; fi
+}
+# WHAT|PACKAGES THE SDK INSTALLS|THE FUNCTION'S STATUS|THE LIBRARY IT LEAVES
+sdk_cases=(
+  "an image with libcusinfo|$pn $pn-dev $pn-link|0|link"
+  "an image without libcusinfo|$pn-link|0|link"
+  "the link library missing|$pn $pn-dev|1|product"
+  "no libcusinfo package (the extensible SDK's)||0|none"
+)
+case_number=0
+for sdk_case in "${sdk_cases[@]}"; do
+  IFS='|' read -r what sdk_packages want_status want_library <<<"$sdk_case"
+  case_number=$((case_number + 1))
+  sdk_output="$w/sdk $case_number"
+  # shellcheck disable=SC2086 # the package names are words
+  install_packages "$sdk_output$sdk_target_sysroot" $sdk_packages
+  body=$(expand_vars "$(recipe_function "$class" "$sdk_function")" "SDK_OUTPUT=$sdk_output" \
+    "SDKTARGETSYSROOT=$sdk_target_sysroot" libdir=/usr/lib) || { fail "$what: the class's $sdk_function is read"; continue; }
+  status=0
+  # shellcheck disable=SC2317 # called by the class's function
+  out=$(bbfatal() { echo "ERROR: $*"; exit 1; }; set -e; eval "$body" 2>&1) || status=$?
+  expect "SDK, $what: the function's status" "$want_status" "$status"
+  expect "SDK, $what: the library in the target sysroot" "$want_library" "$(library_in "$sdk_output$sdk_target_sysroot")"
+  if [[ "$want_status" == 0 ]]; then
+    expect "SDK, $what: no product key byte in the SDK" "" "$(key_holders "$sdk_output" "$key" | xargs)"
+    expect "SDK, $what: no second library left" "" "$(cd "$sdk_output" && find . -path '*cusinfo-link*')"
+  else
+    expect "SDK, $what: the failure names the missing library" 1 "$(grep -c 'cusinfo-link/libcusinfo.so' <<<"$out")"
+  fi
+  if [[ "$want_library" == link ]]; then
+    expect "SDK, $what: the library has the device library's soname" \
+      "$("$readelf" -d "$D/usr/lib/libcusinfo.so" | grep SONAME)" \
+      "$("$readelf" -d "$sdk_output$sdk_target_sysroot/usr/lib/libcusinfo.so" 2>&1 | grep SONAME)"
+  fi
+done
 
 # The figure: the library stripped as do_package strips it.
 cp "$D/usr/lib/libcusinfo.so" "$w/stripped.so" && chmod u+w "$w/stripped.so"

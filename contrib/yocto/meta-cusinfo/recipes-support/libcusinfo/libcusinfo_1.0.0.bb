@@ -105,16 +105,22 @@ do_configure:prepend() {
 }
 
 # What other recipes and SDKs link against: a library with the same soname,
-# exports and ABI, and no product values (the Link component).
+# exports and ABI, and no product values (the Link component). It goes into
+# the sysroot in the product library's place, and into libcusinfo-link at a
+# path of its own, for the standard SDK (classes-recipe/cusinfo-sdk.bbclass).
+# That copy stays out of the sysroot, which has the library already.
 CUSINFO_LINK_ROOT = "${WORKDIR}/cusinfo-link"
 do_install[cleandirs] += "${CUSINFO_LINK_ROOT}"
 do_install:append() {
     DESTDIR='${CUSINFO_LINK_ROOT}' cmake --install '${B}' --component Link
+    install -d -m 0755 '${D}${libdir}/cusinfo-link'
+    install -m 0755 '${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so' '${D}${libdir}/cusinfo-link/libcusinfo.so'
     if [ -n "${CUSINFO_SET_PERMISSIONS}" ]; then
         chown '${CUSINFO_OWNER}:${CUSINFO_GROUP}' '${D}${libdir}/libcusinfo.so'
         chmod '${CUSINFO_MODE}' '${D}${libdir}/libcusinfo.so'
     fi
 }
+SYSROOT_DIRS_IGNORE += "${libdir}/cusinfo-link"
 sysroot_stage_all:append() {
     install -m 0644 '${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so' '${SYSROOT_DESTDIR}${libdir}/libcusinfo.so'
 }
@@ -123,12 +129,15 @@ USERADD_PACKAGES = "${PN}"
 GROUPADD_PARAM:${PN} = "--system ${CUSINFO_GROUP}"
 
 # The packages: the library alone in ${PN}, its development files in -dev,
-# the tool (it prints the key) in a package of its own that no image takes
-# unless named. The library's soname is libcusinfo.so, without a version:
+# the tool (it prints the key) and the link library in packages of their own
+# that no image takes unless named (no program's dependencies lead to
+# libcusinfo-link: shared libraries are looked up in ${libdir}, not in its
+# folder). The library's soname is libcusinfo.so, without a version:
 # by Yocto's defaults an unversioned .so goes to -dev (the development link)
 # and ${PN} stays empty. It is a file, not a link, so in ${PN} no QA check
 # (dev-so looks for links) fires and none is skipped.
-PACKAGE_BEFORE_PN = "${PN}-tool"
+PACKAGE_BEFORE_PN = "${PN}-tool ${PN}-link"
 FILES_SOLIBSDEV = ""
 FILES:${PN} = "${libdir}/libcusinfo.so"
 FILES:${PN}-tool = "${bindir}/cusinfo"
+FILES:${PN}-link = "${libdir}/cusinfo-link/libcusinfo.so"
