@@ -248,8 +248,11 @@ for sdk_case in "${sdk_cases[@]}"; do
   sdk_output="$w/sdk $case_number"
   # shellcheck disable=SC2086 # the package names are words
   install_packages "$sdk_output$sdk_target_sysroot" $sdk_packages
-  body=$(expand_vars "$(recipe_function "$class" "$sdk_function")" "SDK_OUTPUT=$sdk_output" \
-    "SDKTARGETSYSROOT=$sdk_target_sysroot" libdir=/usr/lib) || { fail "$what: the class's $sdk_function is read"; continue; }
+  if ! body=$(expand_vars "$(recipe_function "$class" "$sdk_function")" "SDK_OUTPUT=$sdk_output" \
+    "SDKTARGETSYSROOT=$sdk_target_sysroot" libdir=/usr/lib) || [[ -z "$body" ]]; then
+    fail "SDK, $what: the class's function $sdk_function is read"
+    continue
+  fi
   status=0
   # shellcheck disable=SC2317 # called by the class's function
   out=$(bbfatal() { echo "ERROR: $*"; exit 1; }; set -e; eval "$body" 2>&1) || status=$?
