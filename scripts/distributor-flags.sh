@@ -14,8 +14,9 @@
 #   FORTIFY_SOURCE, the format checks, -Wl,-z,relro,-z,now; the GNU hash
 #   style, which glibc's MIPS ports take; sysv with lld); cmake.bbclass gives a Release
 #   build -DNDEBUG alone. tests/yocto/check-build.sh builds with the same.
-# - debian: dpkg-buildflags for mipsel as it stands on this machine,
-#   CPPFLAGS folded into CXXFLAGS and build type None, as debhelper does.
+# - debian: dpkg-buildflags for mipsel as it stands on this machine, with
+#   every hardening feature (as the packages are built), CPPFLAGS folded
+#   into CXXFLAGS and build type None, as debhelper does.
 # shellcheck disable=SC2034 # used where this is sourced
 DISTRIBUTOR_FLAG_SETS=(buildroot yocto debian)
 
@@ -43,7 +44,7 @@ distributor_build() {
       ldflags="-Wl,-O1 -Wl,--hash-style=$hash_style -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
       ;;
     debian)
-      local buildflags=(env LC_ALL=C DEB_HOST_ARCH=mipsel dpkg-buildflags --get)
+      local buildflags=(env LC_ALL=C DEB_HOST_ARCH=mipsel DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)
       cxxflags="$("${buildflags[@]}" CXXFLAGS) $("${buildflags[@]}" CPPFLAGS)" || return 1
       ldflags=$("${buildflags[@]}" LDFLAGS) || return 1
       build_type=(-DCMAKE_BUILD_TYPE=None)

@@ -11,12 +11,13 @@
 # Packages per component: cpack -G "TGZ;DEB" in a build tree, with the
 # multiarch library folder that Debian packages use, built as Debian builds
 # its own: the hardening dpkg-buildflags gives (stack protector, fortify,
-# PIE, RELRO, BIND_NOW; CPPFLAGS folded into CXXFLAGS, as debhelper does
-# for CMake) and the time of SOURCE_DATE_EPOCH.
+# PIE, RELRO, BIND_NOW; CPPFLAGS folded into CXXFLAGS and build type None,
+# as debhelper does for CMake, so that dpkg-buildflags' -O2 is the level)
+# and the time of SOURCE_DATE_EPOCH.
 make_packages() {
   local dir=$1 multiarch=()
   [[ -z "${TARGET_TRIPLE:-}" ]] || multiarch=("-DCMAKE_INSTALL_LIBDIR=lib/$TARGET_TRIPLE")
-  build "$dir" "${toolchain_args[@]}" -DCMAKE_INSTALL_PREFIX=/usr "${multiarch[@]}" \
+  build "$dir" "${toolchain_args[@]}" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr "${multiarch[@]}" \
     "-DCPACK_PACKAGE_CONTACT=Integration Test <integrator@example.com>"
   # shellcheck disable=SC2016 # expanded by the inner shell
   quietly "$here/cpack.log" bash -c 'cd "$1" && cpack -G "TGZ;DEB"' cpack "$dir"
