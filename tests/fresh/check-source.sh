@@ -28,62 +28,62 @@ row() {
   expect "$name" "$want" "$(_fresh_source "$etc" | head -n 1)"
 }
 
-row "deb822: the stanza that serves the suite, with its keyring" "http://m/debian /k/main.gpg" \
+row "deb822: the stanza that serves the suite, with its keyring" "file:/m/debian /k/main.gpg" \
   sources.list.d/debian.sources "Types: deb
-URIs: http://m/debian-security
+URIs: file:/m/debian-security
 Suites: bookworm-security
 Signed-By: /k/security.gpg
 
 # a comment
 Types: deb
-URIs: http://m/debian
+URIs: file:/m/debian
 Suites: bookworm bookworm-updates
 Components: main
 Signed-By: /k/main.gpg"
-row "deb822: deb-src alone and a disabled stanza do not count" "http://c" \
+row "deb822: deb-src alone and a disabled stanza do not count" "file:/c" \
   sources.list.d/a.sources "Types: deb-src
-URIs: http://a
+URIs: file:/a
 Suites: bookworm
 
 Types: deb
-URIs: http://b
+URIs: file:/b
 Suites: bookworm
 Enabled: no
 
 Types: deb-src deb
-URIs: http://c
+URIs: file:/c
 Suites: bookworm"
-row "deb822: names in any case, several URIs, a key written inline" "http://c/one" \
+row "deb822: names in any case, several URIs, a key written inline" "file:/c/one" \
   sources.list.d/a.sources "types: deb
-uris: http://c/one http://c/two
+uris: file:/c/one file:/c/two
 suites: bookworm
 signed-by:
  -----BEGIN PGP PUBLIC KEY BLOCK-----
  .
  mQINBF
  -----END PGP PUBLIC KEY BLOCK-----"
-row "one-line: options and their keyring; other suites, deb-src and comments skipped" "http://m/debian /k.gpg" \
-  sources.list "# deb http://x bookworm main
-deb-src http://y bookworm main
-deb http://z bookworm-updates main
-deb [arch=amd64 signed-by=/k.gpg] http://m/debian bookworm main"
-row "one-line: options as words of their own" "http://n" \
-  sources.list "deb [ arch=amd64 ] http://n bookworm main"
-row "sources.list comes first" "http://first" \
-  sources.list "deb http://first bookworm main" \
+row "one-line: options and their keyring; other suites, deb-src and comments skipped" "file:/m/debian /k.gpg" \
+  sources.list "# deb file:/x bookworm main
+deb-src file:/y bookworm main
+deb file:/z bookworm-updates main
+deb [arch=amd64 signed-by=/k.gpg] file:/m/debian bookworm main"
+row "one-line: options as words of their own" "file:/n" \
+  sources.list "deb [ arch=amd64 ] file:/n bookworm main"
+row "sources.list comes first" "file:/first" \
+  sources.list "deb file:/first bookworm main" \
   sources.list.d/a.sources "Types: deb
-URIs: http://second
+URIs: file:/second
 Suites: bookworm"
-row "then sources.list.d by name, both forms" "http://a" \
-  sources.list "deb http://other trixie main" \
+row "then sources.list.d by name, both forms" "file:/a" \
+  sources.list "deb file:/other trixie main" \
   sources.list.d/a.sources "Types: deb
-URIs: http://a
+URIs: file:/a
 Suites: bookworm" \
-  sources.list.d/b.list "deb http://b bookworm main"
+  sources.list.d/b.list "deb file:/b bookworm main"
 row "no source for the suite, files of other names ignored" "" \
-  sources.list "deb http://x trixie main" \
-  sources.list.d/x.list.disabled "deb http://d bookworm main" \
+  sources.list "deb file:/x trixie main" \
+  sources.list.d/x.list.disabled "deb file:/d bookworm main" \
   sources.list.d/y.sources.save "Types: deb
-URIs: http://e
+URIs: file:/e
 Suites: bookworm"
 finish
