@@ -12,17 +12,11 @@
 #   check-buildroot.sh SOURCE_DIR WORK_DIR
 set -u
 src=$1 tree="$1/contrib/buildroot" work=$2
-# Buildroot takes paths as make words and puts them into its shell recipes
-# unquoted: a path with a blank or a character the shell reads (parentheses,
-# quotes ...) cannot work there. ctest shows the test as skipped, with this.
-if [[ "$src$work" == *[![:alnum:]/._+-]* ]]; then
-  echo "skipped: Buildroot cannot take this path (a blank or a shell character): $src"
-  exit 77
-fi
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
+exit_unless_buildroot_paths "$src" "$work"
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 mk="$tree/package/libcusinfo/libcusinfo.mk"

@@ -15,13 +15,6 @@
 set -u
 src=$1 work=$2 fixture=$3
 shift 3
-# Buildroot takes paths as make words and puts them into its shell recipes
-# unquoted: a path with a blank or a character the shell reads (parentheses,
-# quotes ...) cannot work there. ctest shows the test as skipped, with this.
-if [[ "$src$work" == *[![:alnum:]/._+-]* ]]; then
-  echo "skipped: Buildroot cannot take this path (a blank or a shell character): $src"
-  exit 77
-fi
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=../support/key.sh
@@ -30,6 +23,7 @@ fi
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 # shellcheck source=package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
+exit_unless_buildroot_paths "$src" "$work"
 key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 rm -rf "$work" && mkdir -p "$work/checkout"
 KEY_WORK=$work

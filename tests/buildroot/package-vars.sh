@@ -9,7 +9,21 @@
 # quotes them. Make's own errors go to standard error.
 # package_run TREE TOPDIR NAMES [NAME=VALUE...]: runs the package's commands
 # or hooks named in NAMES (e.g. LIBCUSINFO_INSTALL_STAGING_CMDS) as
-# Buildroot's steps do, with the same settings. Sourced.
+# Buildroot's steps do, with the same settings.
+# exit_unless_buildroot_paths PATH...: exits 77 (ctest: skipped), saying
+# why, when a path holds a blank or a character the shell reads (parentheses,
+# quotes ...): Buildroot takes paths as make words and puts them into its
+# shell recipes unquoted, so it cannot work there. Sourced.
+exit_unless_buildroot_paths() {
+  local path
+  for path in "$@"; do
+    if [[ "$path" == *[![:alnum:]/._+-]* ]]; then
+      echo "skipped: Buildroot cannot take this path (a blank or a shell character): $path"
+      exit 77
+    fi
+  done
+}
+
 package_vars() {
   local tree=$1 topdir=$2 vars=$3
   shift 3
