@@ -13,12 +13,20 @@
 #   shows them (the security flags: -fstack-protector-strong,
 #   FORTIFY_SOURCE, the format checks, -Wl,-z,relro,-z,now; the GNU hash
 #   style, which glibc's MIPS ports take; sysv with lld); cmake.bbclass gives a Release
-#   build -DNDEBUG alone. tests/yocto/check-build.sh builds with the same.
+#   build -DNDEBUG alone.
 # - debian: dpkg-buildflags for mipsel as it stands on this machine, with
 #   every hardening feature (as the packages are built), CPPFLAGS folded
 #   into CXXFLAGS and build type None, as debhelper does.
 # shellcheck disable=SC2034 # used where this is sourced
 DISTRIBUTOR_FLAG_SETS=(buildroot yocto debian)
+
+# Yocto's, one statement for every build that takes them (tests/yocto too):
+# the security and tune-independent part of TARGET_CC_ARCH, the target
+# CXXFLAGS and LDFLAGS.
+YOCTO_CC_ARCH_FLAGS="-fstack-protector-strong -O2 -D_FORTIFY_SOURCE=2 -Wformat -Wformat-security"
+YOCTO_CC_ARCH_FLAGS+=" -Werror=format-security -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64"
+YOCTO_CXXFLAGS="-O2 -pipe -g -feliminate-unused-debug-types -fvisibility-inlines-hidden"
+YOCTO_LDFLAGS="-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed -Wl,-z,relro,-z,now"
 
 # distributor_build SET TOOLCHAIN_FILE DIR [CMAKE_ARGS...]: configures DIR
 # from this source tree with SET's flags (CXXFLAGS and LDFLAGS, which CMake
@@ -34,14 +42,11 @@ distributor_build() {
       ldflags="-Wl,-z,now -Wl,-z,relro"
       ;;
     yocto)
-      cxxflags="-O2 -pipe -g -feliminate-unused-debug-types -fstack-protector-strong -D_FORTIFY_SOURCE=2"
-      cxxflags+=" -Wformat -Wformat-security -Werror=format-security -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64"
-      cxxflags+=" -fvisibility-inlines-hidden"
+      cxxflags="$YOCTO_CC_ARCH_FLAGS $YOCTO_CXXFLAGS"
+      ldflags=$YOCTO_LDFLAGS
       # GNU ld writes the GNU hash for MIPS as .MIPS.xhash; lld has no such
       # section and refuses the GNU hash on MIPS, so a Clang build links sysv.
-      local hash_style=gnu
-      [[ "$(basename "$toolchain")" != *clang* ]] || hash_style=sysv
-      ldflags="-Wl,-O1 -Wl,--hash-style=$hash_style -Wl,--as-needed -fstack-protector-strong -Wl,-z,relro,-z,now"
+      [[ "$(basename "$toolchain")" != *clang* ]] || ldflags=${ldflags/--hash-style=gnu/--hash-style=sysv}
       ;;
     debian)
       local buildflags=(env LC_ALL=C DEB_HOST_ARCH=mipsel DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get)

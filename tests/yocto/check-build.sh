@@ -22,6 +22,8 @@ layer="$src/contrib/yocto/meta-cusinfo"
 . "$(dirname "${BASH_SOURCE[0]}")/../support/key.sh"
 # shellcheck source=recipe.sh
 . "$(dirname "${BASH_SOURCE[0]}")/recipe.sh"
+# shellcheck source=../../scripts/distributor-flags.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/distributor-flags.sh"
 export LC_ALL=C
 recipe=$(recipe_file "$layer") || { fail "the recipe is there"; finish; }
 key=$(key_of "$product") || { fail "the product's key is read"; finish; }
@@ -44,11 +46,10 @@ dbgsrc=/usr/src/debug/libcusinfo/$pv
 # stand, and a path may hold blanks.
 prefix_map="'-fmacro-prefix-map=$S=$dbgsrc' '-fdebug-prefix-map=$S=$dbgsrc' '-fmacro-prefix-map=$B=$dbgsrc' \
 '-fdebug-prefix-map=$B=$dbgsrc' '-fdebug-prefix-map=$sysroot=' '-fmacro-prefix-map=$sysroot='"
-cc_arch="-mel -mabi=32 -mhard-float -march=mips32r2 -fstack-protector-strong -O2 -D_FORTIFY_SOURCE=2 \
--Wformat -Wformat-security -Werror=format-security -D_TIME_BITS=64 -D_FILE_OFFSET_BITS=64"
+cc_arch="-mel -mabi=32 -mhard-float -march=mips32r2 $YOCTO_CC_ARCH_FLAGS"
 toolchain_options="'--sysroot=$sysroot'"
-cxxflags="-O2 -pipe -g -feliminate-unused-debug-types $prefix_map -fvisibility-inlines-hidden"
-ldflags="-Wl,-O1 -Wl,--hash-style=gnu -Wl,--as-needed $prefix_map -Wl,-z,relro,-z,now"
+cxxflags="$YOCTO_CXXFLAGS $prefix_map"
+ldflags="$YOCTO_LDFLAGS $prefix_map"
 # bitbake exports them too: CMake takes LDFLAGS for shared libraries from here.
 export CC="$target-gcc $cc_arch $toolchain_options" CXX="$target-g++ $cc_arch $toolchain_options" \
   CFLAGS="$cxxflags" CXXFLAGS="$cxxflags" CPPFLAGS="" LDFLAGS="$ldflags"
