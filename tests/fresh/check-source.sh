@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
-# The apt source the fresh root is made from (tests/fresh/root.sh), read from
-# apt folders written here: deb822 and one-line forms, in apt's order.
+# The apt source the tests fetch Debian packages from (tests/support/apt.sh),
+# read from apt folders written here: deb822 and one-line forms, in apt's order.
 #   check-source.sh WORK_DIR
 set -uo pipefail
 work=${1:?usage: check-source.sh WORK_DIR}
 here=$(dirname "$0")
 # shellcheck source=tests/support/expect.sh
 . "$here/../support/expect.sh"
-# shellcheck source=tests/fresh/root.sh
-. "$here/root.sh"
+# shellcheck source=tests/support/apt.sh
+. "$here/../support/apt.sh"
 
 # row NAME WANT [FILE TEXT]...: the files (below an apt folder of their own)
 # hold TEXT; the source read from them must be WANT ("URI KEYRING").
@@ -25,7 +25,7 @@ row() {
     printf '%s\n' "$2" >"$etc/$1"
     shift 2
   done
-  expect "$name" "$want" "$(_fresh_source "$etc" | head -n 1)"
+  expect "$name" "$want" "$(apt_source "$etc" bookworm)"
 }
 
 row "deb822: the stanza that serves the suite, with its keyring" "file:/m/debian /k/main.gpg" \
@@ -49,6 +49,11 @@ Types: deb
 URIs: file:/b
 Suites: bookworm
 Enabled: no
+
+Types: deb
+URIs: file:/b2
+Suites: bookworm
+enabled: NO
 
 Types: deb-src deb
 URIs: file:/c

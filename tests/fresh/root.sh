@@ -9,60 +9,22 @@
 #                           private mount and PID namespace (/proc, /dev, the
 #                           host's resolv.conf; the host's network), with a
 #                           clean environment; returns CMD's status
-# The tarball is made once with debootstrap from the machine's own apt source
-# for bookworm (read from /etc/apt/sources.list(.d) at run time) and kept in
-# ${CUSINFO_CACHE:-${XDG_CACHE_HOME:-~/.cache}/cusinfo}/fresh/, keyed by that source, the
-# architecture and debootstrap's version.
+# The tarball is made once with debootstrap from the machine's Debian archive
+# (tests/support/apt.sh: read from /etc/apt at run time) and kept in the
+# tests' cache folder, fresh/, keyed by that source, the architecture and
+# debootstrap's version.
 
 FRESH_SUITE=bookworm
 FRESH_INCLUDE=git
-
-# _fresh_source ETC: "URI KEYRING" of the first deb source serving the
-# suite (KEYRING may be empty: none, or a key written inline), in apt's
-# order: ETC/sources.list, then ETC/sources.list.d/ (deb822 .sources files
-# and one-line .list files).
-_fresh_source() {
-  local etc=$1 file
-  for file in "$etc/sources.list" "$etc/sources.list.d/"*; do
-    [[ -f "$file" ]] || continue
-    case "$file" in
-      *.sources)
-        LC_ALL=C awk -v suite="$FRESH_SUITE" 'BEGIN {RS = ""; FS = "\n"}
-          {deb = 0; uri = ""; key = ""; served = 0; off = 0
-           for (i = 1; i <= NF; i++) {
-             if ($i ~ /^#/ || $i !~ /^[A-Za-z-]+:/) continue
-             name = tolower(substr($i, 1, index($i, ":") - 1))
-             value = substr($i, index($i, ":") + 1)
-             n = split(value, w, /[ \t]+/)
-             if (w[1] == "") {for (j = 1; j < n; j++) w[j] = w[j + 1]; n--}
-             if (name == "enabled" && tolower(w[1]) == "no") off = 1
-             if (name == "types") for (j = 1; j <= n; j++) if (w[j] == "deb") deb = 1
-             if (name == "uris") uri = w[1]
-             if (name == "signed-by") key = w[1]
-             if (name == "suites") for (j = 1; j <= n; j++) if (w[j] == suite) served = 1}
-           if (deb && served && !off && uri != "") {print uri (key == "" ? "" : " " key); exit}}' "$file" ;;
-      *.list)
-        LC_ALL=C awk -v suite="$FRESH_SUITE" '$1 != "deb" {next}
-          {key = ""; i = 2
-           if ($2 ~ /^\[/) {
-             for (; i <= NF; i++) {
-               if ($i ~ /^\[?signed-by=/) {key = $i; sub(/^\[?signed-by=/, "", key); sub(/\]$/, "", key)}
-               if ($i ~ /\]$/) break}
-             i++}
-           if ($(i + 1) == suite) {print $i (key == "" ? "" : " " key); exit}}' "$file" ;;
-    esac
-  done
-}
+# shellcheck source=tests/support/apt.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/apt.sh"
 
 # _fresh_tarball: the cached root's tarball, made first if need be; prints its path.
 _fresh_tarball() {
-  local cache=${CUSINFO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cusinfo}/fresh source uri keyring arch key tarball
-  source=$(_fresh_source /etc/apt | head -n 1)
+  local cache source uri keyring arch key tarball
+  cache=$(cusinfo_cache fresh) || return 1
+  source=$(machine_archive) || return 1
   read -r uri keyring <<<"$source"
-  if [[ -z "$uri" ]]; then
-    echo "fresh_root: no deb source for $FRESH_SUITE in /etc/apt/sources.list(.d)" >&2
-    return 1
-  fi
   arch=$(dpkg --print-architecture)
   key=$(printf '%s\n' "$uri" "$FRESH_SUITE" "$arch" minbase "$FRESH_INCLUDE" \
     "$(LC_ALL=C debootstrap --version)" | sha256sum | cut -c1-16)
