@@ -6,13 +6,12 @@
 # with (never the product library: no product key reaches the build tree),
 # and that the record's identifiers are those of the fixture's file, in
 # upper-case hex.
-#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION LAYOUT [EMULATOR...]
-# LAYOUT: the record's fields, one "label|first byte|bytes|quoted" row each
-# (written from tools/RecordLayout.cmake).
+#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION [EMULATOR...]
+# EMULATOR: the target's, or valgrind's memcheck (an error is exit code 99).
 # Collects failures on purpose (no set -e): every check reports.
 set -u
-work=$1 tool=$2 fixture=$3 version=$4 layout=$5
-shift 5
+work=$1 tool=$2 fixture=$3 version=$4
+shift 4
 emulator=("$@")
 mkdir -p "$work"
 # shellcheck source=../support/expect.sh
@@ -38,32 +37,35 @@ slice() { head -c "$(($1 + $2))" "$work/raw" | tail -c "$2"; }
 # id N: identifier N of the fixture file as the reader takes it (a string of
 # hex digits or a decimal integer), in upper-case hex as the record shows it.
 id() { printf '%04X' "$(sed -n "s/^#define CUSIF_PROV_ID$1 //p" <<<"$header")"; }
-# The layout's rows cover the 48 characters in order, each byte once; the
-# identifiers and the zero field hold what they must.
-end=0 checked=""
-while IFS='|' read -r label from count _; do
-  [[ "$from" == "$end" ]] || fail "layout: $label starts at byte $from, not $end"
-  end=$((from + count))
-  case "$label" in
-    "identifier "[123]) expect "$label from the provisioning file, upper-case hex" "$(id "${label#identifier }")" \
-      "$(slice "$from" "$count")" ;;
-    "zero field") expect "the zero field" 0000 "$(slice "$from" "$count")" ;;
-    *) continue ;;
-  esac
-  checked+="$label,"
-done <"$layout"
-expect "the layout covers the 48 characters" 48 "$end"
-expect "the layout has the identifiers and the zero field" "identifier 1,identifier 2,identifier 3,zero field," "$checked"
+for n in 1 2 3; do
+  expect "identifier $n from the provisioning file, upper-case hex" "$(id "$n")" "$(slice $((4 * n - 4)) 4)"
+done
+expect "the zero field" 0000 "$(slice 12 4)"
 
+# What the tool shows without an option, stated here (the tool's own table,
+# tools/RecordLayout.cmake, is what is checked): each field's label, the
+# record's bytes it shows and whether in quotes.
+#   <label>|<first byte>|<bytes>|<quoted>
+shown_fields=(
+  "identifier 1|0|4|0"
+  "identifier 2|4|4|0"
+  "identifier 3|8|4|0"
+  "zero field|12|4|0"
+  "text field 5|16|8|1"
+  "text field 6|24|8|1"
+  "text field 7|32|8|1"
+  "text field 8|40|8|1"
+)
 run
 expect "no option exits 0" 0 "$code"
 {
   echo "Customer information: $(slice 0 48)"
-  while IFS='|' read -r label from count quoted; do
+  for row in "${shown_fields[@]}"; do
+    IFS='|' read -r label from count quoted <<<"$row"
     q=""
     [[ "$quoted" == 0 ]] || q='"'
     printf '  %-13s %s\n' "$label:" "$q$(slice "$from" "$count")$q"
-  done <"$layout"
+  done
   echo "Hash key: 16 bytes, not shown (cusinfo --key prints it)."
 } >"$work/want"
 expect "no option: the record and every field, exactly" "$(cat "$work/want")" "$(cat "$work/out")"
@@ -94,8 +96,9 @@ run --version
 expect "--version exits 0" 0 "$code"
 expect "--version: exactly one line" "$(printf 'cusinfo %s\n' "$version" | od -An -tx1)" "$(od -An -tx1 "$work/out")"
 
-for bad in --bogus "--raw --key" -x; do
-  read -r -a words <<<"$bad"
+# Each case is a list of arguments as a shell writes it ('' an empty one).
+for bad in --bogus "--raw --key" -x "''" "'' --raw"; do
+  eval "words=($bad)"
   run "${words[@]}"
   expect "'$bad' exits 2" 2 "$code"
   expect "'$bad': nothing on standard output" 0 "$(stat -c %s "$work/out")"
