@@ -100,9 +100,9 @@ expect "--version: exactly one line" "$(printf 'cusinfo %s\n' "$version" | od -A
 for bad in --bogus "--raw --key" -x "''" "'' --raw"; do
   eval "words=($bad)"
   run "${words[@]}"
-  expect "'$bad' exits 2" 2 "$code"
-  expect "'$bad': nothing on standard output" 0 "$(stat -c %s "$work/out")"
-  expect "'$bad': usage on standard error" "$usage" "$(cat "$work/err")"
+  expect "cusinfo $bad: exits 2" 2 "$code"
+  expect "cusinfo $bad: nothing on standard output" 0 "$(stat -c %s "$work/out")"
+  expect "cusinfo $bad: usage on standard error" "$usage" "$(cat "$work/err")"
 done
 
 # Output that cannot be written is a failure, not a success; a reader that
