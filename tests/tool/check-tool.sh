@@ -97,6 +97,7 @@ expect "--version exits 0" 0 "$code"
 expect "--version: exactly one line" "$(printf 'cusinfo %s\n' "$version" | od -An -tx1)" "$(od -An -tx1 "$work/out")"
 
 # Each case is a list of arguments as a shell writes it ('' an empty one).
+words=()
 for bad in --bogus "--raw --key" -x "''" "'' --raw"; do
   eval "words=($bad)"
   run "${words[@]}"
