@@ -62,8 +62,13 @@ distributor_build() {
   local src
   src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   rm -rf "$dir" "$dir.log"
+  # Each names the processor mipsel (Buildroot's BR2_ARCH in pkg-cmake.mk,
+  # cmake.bbclass's HOST_ARCH, debhelper's DEB_HOST_GNU_CPU); this
+  # project's toolchain files say mips.
+  mkdir -p "$dir" &&
+    printf 'include([==[%s]==])\nset(CMAKE_SYSTEM_PROCESSOR mipsel)\n' "$toolchain" >"$dir/toolchain.cmake" || return 1
   if ! { CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$src" -B "$dir" -G "Unix Makefiles" \
-    "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "${build_type[@]}" -DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=OFF "$@" &&
+    "-DCMAKE_TOOLCHAIN_FILE=$dir/toolchain.cmake" "${build_type[@]}" -DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=OFF "$@" &&
     cmake --build "$dir" --target cusinfo; } >"$dir.log" 2>&1; then
     cat "$dir.log" >&2
     echo "distributor_build: $set: the build in $dir failed" >&2
