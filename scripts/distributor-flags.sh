@@ -19,6 +19,10 @@
 #   into CXXFLAGS and build type None, as debhelper does.
 # shellcheck disable=SC2034 # used where this is sourced
 DISTRIBUTOR_FLAG_SETS=(buildroot yocto debian)
+# The stripped MIPS library's limit in bytes (5.5 KiB), under the project's
+# flags and each set's.
+# shellcheck disable=SC2034
+FOOTPRINT_LIMIT=5632
 
 # Yocto's, one statement for every build that takes them (tests/yocto too):
 # the security and tune-independent part of TARGET_CC_ARCH, the target
