@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: MIT
 // cusinfo - prints what the libcusinfo.so beside it holds.
 //
-// Options come from one table, which also prints the usage, so the help
-// cannot drift from what the tool accepts. Exit codes: 0 done, 1 the output
-// could not be written, 2 usage.
+// Options come from one table, which also prints the usage and the exit
+// codes, so the help cannot drift from what the tool accepts.
 #include <CusInfo.h>
 
 #include <cstdio>
