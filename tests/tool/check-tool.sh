@@ -42,32 +42,20 @@ for n in 1 2 3; do
 done
 expect "the zero field" 0000 "$(slice 12 4)"
 
-# What the tool shows without an option, stated here (the tool's own table,
-# tools/RecordLayout.cmake, is what is checked): each field's label, the
-# record's bytes it shows and whether in quotes.
-#   <label>|<first byte>|<bytes>|<quoted>
-shown_fields=(
-  "identifier 1|0|4|0"
-  "identifier 2|4|4|0"
-  "identifier 3|8|4|0"
-  "zero field|12|4|0"
-  "text field 5|16|8|1"
-  "text field 6|24|8|1"
-  "text field 7|32|8|1"
-  "text field 8|40|8|1"
-)
+# What the tool shows without an option, as a reader sees it, stated here
+# (the tool's own table, tools/RecordLayout.cmake, is what is checked).
 run
 expect "no option exits 0" 0 "$code"
-{
-  echo "Customer information: $(slice 0 48)"
-  for row in "${shown_fields[@]}"; do
-    IFS='|' read -r label from count quoted <<<"$row"
-    q=""
-    [[ "$quoted" == 0 ]] || q='"'
-    printf '  %-13s %s\n' "$label:" "$q$(slice "$from" "$count")$q"
-  done
-  echo "Hash key: 16 bytes, not shown (cusinfo --key prints it)."
-} >"$work/want"
+printf '%s\n' "Customer information: $(slice 0 48)" \
+  "  identifier 1: $(slice 0 4)" \
+  "  identifier 2: $(slice 4 4)" \
+  "  identifier 3: $(slice 8 4)" \
+  "  zero field:   $(slice 12 4)" \
+  "  text field 5: \"$(slice 16 8)\"" \
+  "  text field 6: \"$(slice 24 8)\"" \
+  "  text field 7: \"$(slice 32 8)\"" \
+  "  text field 8: \"$(slice 40 8)\"" \
+  "Hash key: 16 bytes, not shown (cusinfo --key prints it)." >"$work/want"
 expect "no option: the record and every field, exactly" "$(cat "$work/want")" "$(cat "$work/out")"
 shown=""
 for ((i = 0; i + 8 <= ${#key}; i += 2)); do
