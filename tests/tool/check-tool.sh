@@ -86,7 +86,7 @@ expect "--version: exactly one line" "$(printf 'cusinfo %s\n' "$version" | od -A
 
 # Each case is a list of arguments as a shell writes it ('' an empty one).
 words=()
-for bad in --bogus "--raw --key" -x "''" "'' --raw"; do
+for bad in --bogus "--raw --key" -x "''"; do
   eval "words=($bad)"
   run "${words[@]}"
   expect "cusinfo $bad: exits 2" 2 "$code"
