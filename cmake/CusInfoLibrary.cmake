@@ -34,13 +34,10 @@ set(CUSINFO_HARDENING_LINK_FLAGS -Wl,-z,noexecstack -Wl,-z,now)
 # empty object that the footprint figure compares it with: the hardening,
 # and no start-up files (the library runs no code at load or unload;
 # crti/crtbegin would add .init/.fini, an .init_array and their hooks).
-# On MIPS, -z relro makes no GNU_RELRO segment for the library (its writable
-# data is the GOT, which MIPS keeps writable, and .bss): GNU ld only aligns
-# the empty RELRO end to the 64 KiB maximum page, padding the file by up to
-# 64 KiB. -z norelro drops the padding and no protection
-# (tests/elf/footprint.sh links with -z relro to show it); it is given with
-# the libraries, which come after the integrator's LDFLAGS on the link line
-# (CMake puts those after the targets' link options).
+# On MIPS, -z norelro, which drops GNU ld's padding of up to 64 KiB and no
+# protection (why: docs/performance.md; tests/elf/footprint.sh holds it), is
+# given with the libraries, which come after the integrator's LDFLAGS on the
+# link line (CMake puts those after the targets' link options).
 if(NOT TARGET cusinfo_shared_object_link_flags)
   add_library(cusinfo_shared_object_link_flags INTERFACE)
   target_link_options(cusinfo_shared_object_link_flags INTERFACE ${CUSINFO_HARDENING_LINK_FLAGS})
@@ -54,8 +51,8 @@ if(NOT TARGET cusinfo_shared_object_link_flags)
 endif()
 
 # How every consumer links the host's C++ runtime and keeps it needed under
-# --as-needed: one linker argument (the CMake package, cusinfo.pc, the tests'
-# dlopen host).
+# --as-needed, as one linker argument (why: docs/integrating.md): the CMake
+# package, cusinfo.pc, the tests' dlopen host.
 set(CUSINFO_RUNTIME_FLAGS "-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state")
 
 function(cusinfo_add_library target)
@@ -135,11 +132,7 @@ function(cusinfo_add_library target)
   set_target_properties(${target} PROPERTIES
     CXX_COMPILER_LAUNCHER "${CMAKE_COMMAND};-E;env;CCACHE_DISABLE=1")
 
-  # The host supplies the C++ runtime (the nothrow new and delete): every
-  # consumer links libstdc++ and keeps it needed under --as-needed, which
-  # gold and lld would otherwise drop from a host that uses nothing of it.
-  # One linker argument, as in cusinfo.pc, so that no build system can
-  # separate the library from the state around it.
+  # The host supplies the C++ runtime (the nothrow new and delete).
   target_link_libraries(${target} INTERFACE "${CUSINFO_RUNTIME_FLAGS}")
   target_link_libraries(${target} PRIVATE cusinfo_sanitizers)
   if(NOT CUSINFO_SANITIZE)
@@ -149,21 +142,4 @@ function(cusinfo_add_library target)
     target_link_options(${target} PRIVATE "-Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/cusinfo.map")
     target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed" gcc_s "-Wl,--pop-state" gcc)
   endif()
-endfunction()
-
-# cusinfo_add_tool(<target> <library>): the cusinfo program linked with one
-# build of the library (the tests link a copy with the fixture library). It
-# shows the record's fields from tools/RecordLayout.cmake, written once into
-# ${PROJECT_BINARY_DIR}/cusinfo-record/.
-include("${CMAKE_CURRENT_LIST_DIR}/../tools/RecordLayout.cmake")
-function(cusinfo_add_tool target library)
-  cusinfo_write_record_layout("${PROJECT_BINARY_DIR}/cusinfo-record")
-  add_executable(${target} "${PROJECT_SOURCE_DIR}/tools/cusinfo.cpp")
-  target_include_directories(${target} PRIVATE "${PROJECT_BINARY_DIR}/cusinfo-record")
-  target_compile_features(${target} PRIVATE cxx_std_11)
-  target_compile_definitions(${target} PRIVATE "CUSINFO_VERSION=\"${PROJECT_VERSION}\"")
-  target_link_libraries(${target} PRIVATE ${library} cusinfo_sanitizers)
-  # Hardened as the library is, and its relocated read-only data made
-  # read-only after relocation (RELRO).
-  target_link_options(${target} PRIVATE ${CUSINFO_HARDENING_LINK_FLAGS} -Wl,-z,relro)
 endfunction()

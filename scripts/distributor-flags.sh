@@ -19,6 +19,10 @@
 #   into CXXFLAGS and build type None, as debhelper does.
 # shellcheck disable=SC2034 # used where this is sourced
 DISTRIBUTOR_FLAG_SETS=(buildroot yocto debian)
+# The stripped MIPS library's limit in bytes (5.5 KiB), under the project's
+# flags and each set's.
+# shellcheck disable=SC2034
+FOOTPRINT_LIMIT=5632
 
 # Yocto's, one statement for every build that takes them (tests/yocto too):
 # the security and tune-independent part of TARGET_CC_ARCH, the target
@@ -62,8 +66,13 @@ distributor_build() {
   local src
   src=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   rm -rf "$dir" "$dir.log"
+  # Each names the processor mipsel (Buildroot's BR2_ARCH in pkg-cmake.mk,
+  # cmake.bbclass's HOST_ARCH, debhelper's DEB_HOST_GNU_CPU); this
+  # project's toolchain files say mips.
+  mkdir -p "$dir" &&
+    printf 'include([==[%s]==])\nset(CMAKE_SYSTEM_PROCESSOR mipsel)\n' "$toolchain" >"$dir/toolchain.cmake" || return 1
   if ! { CXXFLAGS=$cxxflags LDFLAGS=$ldflags cmake -S "$src" -B "$dir" -G "Unix Makefiles" \
-    "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "${build_type[@]}" -DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=OFF "$@" &&
+    "-DCMAKE_TOOLCHAIN_FILE=$dir/toolchain.cmake" "${build_type[@]}" -DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=OFF "$@" &&
     cmake --build "$dir" --target cusinfo; } >"$dir.log" 2>&1; then
     cat "$dir.log" >&2
     echo "distributor_build: $set: the build in $dir failed" >&2

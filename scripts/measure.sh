@@ -124,9 +124,8 @@ for build in "${builds[@]}"; do
 done
 echo "  (ratio: the worst offset over the bare copy into an aligned buffer)"
 
-limit=5632
 echo
-echo "Footprint, stripped MIPS32r2 release builds (limit 5.5 KiB):"
+echo "Footprint, stripped MIPS32r2 release builds (limit $FOOTPRINT_LIMIT bytes):"
 # footprint BUILD LIBRARY LABEL: the stripped size of one shared object.
 footprint() {
   local strip size
@@ -134,7 +133,7 @@ footprint() {
   "$strip" -o "$work/stripped.so" "build/$1/$2"
   size=$(stat -c %s "$work/stripped.so")
   printf '  %-42s %6d bytes (%.2f KiB)' "$3" "$size" "$(awk -v s="$size" 'BEGIN {print s / 1024}')"
-  if [[ "$2" == libcusinfo.so ]]; then echo " $(verdict "$size" "$limit" "footprint, $3")"; else echo; fi
+  if [[ "$2" == libcusinfo.so ]]; then echo " $(verdict "$size" "$FOOTPRINT_LIMIT" "footprint, $3")"; else echo; fi
 }
 footprint mipsel-release libcusinfo.so "libcusinfo.so, GCC"
 footprint mipsel-clang-release libcusinfo.so "libcusinfo.so, Clang and lld"

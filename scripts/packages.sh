@@ -10,7 +10,7 @@
 CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config)
 # shellcheck disable=SC2034 # used by the scripts that source this file
 CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" googletest libgtest-dev g++-mipsel-linux-gnu qemu-user qemu-system-mips
-  cpio abigail-tools valgrind libbenchmark-dev clang lld ninja-build shellcheck ccache
+  cpio abigail-tools valgrind clang lld ninja-build shellcheck ccache
   gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev debootstrap clang-format locales)
 
 # ensure_packages PKG...: returns 0 once every package is installed.

@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: MIT
 // cusinfo - prints what the libcusinfo.so beside it holds.
 //
-// Options come from one table, which also prints the usage, so the help
-// cannot drift from what the tool accepts. Exit codes: 0 done, 1 the output
-// could not be written, 2 usage.
+// Options come from one table, which also prints the usage and the exit
+// codes, so the help cannot drift from what the tool accepts.
 #include <CusInfo.h>
 
 #include <cstdio>
@@ -98,17 +97,21 @@ void PrintUsage(std::FILE* pFile)
     std::fputs("exit codes: 0 done, 1 the output could not be written, 2 usage\n", pFile);
 }
 
+// The view without an option when there is no argument (argc is 0 when a
+// program is started with no argv at all); an empty argument is no option.
 const Option* FindOption(int argc, char** argv)
 {
-    /* argc is 0 when a program is started with no argv at all: no arguments. */
-    const char* pcArg = argc < 2 ? "" : argv[1];
-    if (argc > 2)
+    if (argc < 2)
+    {
+        return &s_aOptions[0];
+    }
+    if (argc > 2 || argv[1][0] == '\0')
     {
         return nullptr;
     }
     for (const Option& o : s_aOptions)
     {
-        if (std::strcmp(pcArg, o.pcLong) == 0 || (o.pcShort && std::strcmp(pcArg, o.pcShort) == 0))
+        if (std::strcmp(argv[1], o.pcLong) == 0 || (o.pcShort && std::strcmp(argv[1], o.pcShort) == 0))
         {
             return &o;
         }

@@ -9,13 +9,9 @@ if(NOT (ABIDIFF AND ABIDW))
   return()
 endif()
 
-# The baseline is recorded from a GCC build. Clang describes the destructor
-# in DWARF without GCC's artificial int parameter; abi/clang.suppr lets that
-# one spelling pass, and nothing else.
-set(abi_args --fail-no-debug-info --no-show-locs)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  list(APPEND abi_args --suppressions "${PROJECT_SOURCE_DIR}/abi/clang.suppr")
-endif()
+# The baseline is recorded from a GCC build; abi/destructor.suppr lets pass
+# the one way a Clang build or a newer abigail-tools spells it otherwise.
+set(abi_args --fail-no-debug-info --no-show-locs --suppressions "${PROJECT_SOURCE_DIR}/abi/destructor.suppr")
 add_test(NAME abi COMMAND "${ABIDIFF}" ${abi_args} "${abi_baseline}" "$<TARGET_FILE:cusinfo>")
 # The link library that staging and SDKs get holds the same ABI.
 add_test(NAME abi_link_library COMMAND "${ABIDIFF}" ${abi_args} "${abi_baseline}" "$<TARGET_FILE:cusinfo_link>")
@@ -33,11 +29,21 @@ foreach(change size export)
       -P "${CMAKE_CURRENT_SOURCE_DIR}/abi/expect-abi-change.cmake")
   list(APPEND abi_tests abi_sees_a_changed_${change})
 endforeach()
-set_tests_properties(abi abi_link_library ${abi_tests} PROPERTIES LABELS elf)
 
-# Records a new baseline, for an intended change of the ABI.
-add_custom_target(abi-baseline
-  COMMAND "${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs
-    --out-file "${abi_baseline}" "$<TARGET_FILE:cusinfo>"
-  DEPENDS cusinfo
-  COMMENT "Recording the ABI of libcusinfo.so in abi/")
+# A GCC build records a new baseline, for an intended change of the ABI; the
+# baseline in abi/ must be what that writes from the tree as it stands
+# (abidiff passes a stale one that differs in what is no ABI change).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(abidw_command "${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs --out-file)
+  add_custom_target(abi-baseline
+    COMMAND ${abidw_command} "${abi_baseline}" "$<TARGET_FILE:cusinfo>"
+    DEPENDS cusinfo
+    COMMENT "Recording the ABI of libcusinfo.so in abi/")
+  add_test(NAME abi_baseline_current
+    COMMAND "${CMAKE_COMMAND}" "-DCOMMAND=${abidw_command}" "-DLIBRARY=$<TARGET_FILE:cusinfo>"
+      "-DBASELINE=${abi_baseline}" "-DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/abi-baseline"
+      -P "${CMAKE_CURRENT_SOURCE_DIR}/abi/check-baseline.cmake")
+  set_tests_properties(abi_baseline_current PROPERTIES SKIP_REGULAR_EXPRESSION "not compared:")
+  list(APPEND abi_tests abi_baseline_current)
+endif()
+set_tests_properties(abi abi_link_library ${abi_tests} PROPERTIES LABELS elf)

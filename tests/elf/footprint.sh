@@ -4,7 +4,7 @@
 # SPDX-License-Identifier: MIT
 # The MIPS library as the distributors build it by default
 # (scripts/distributor-flags.sh): for each flag set, the stripped library
-# stays within 5,632 bytes and keeps the ELF facts (a non-executable stack,
+# stays within FOOTPRINT_LIMIT and keeps the ELF facts (a non-executable stack,
 # BIND_NOW, the exports, the key in a read-only segment); and the same link
 # with -z relro last makes no GNU_RELRO segment, so the library's -z norelro
 # gives up no protection.
@@ -16,7 +16,6 @@ here=$(dirname "${BASH_SOURCE[0]}")
 . "$here/../support/expect.sh"
 # shellcheck source=../../scripts/distributor-flags.sh
 . "$here/../../scripts/distributor-flags.sh"
-limit=5632
 mkdir -p "$work"
 
 for set in "${DISTRIBUTOR_FLAG_SETS[@]}"; do
@@ -27,7 +26,7 @@ for set in "${DISTRIBUTOR_FLAG_SETS[@]}"; do
   fi
   "$strip" -o "$dir/stripped.so" "$dir/libcusinfo.so" || fail "$set: strip"
   size=$(stat -c %s "$dir/stripped.so")
-  expect "$set: stripped size ($size bytes) within $limit" yes "$( ((size <= limit)) && echo yes || echo no)"
+  expect "$set: stripped size ($size bytes) within $FOOTPRINT_LIMIT" yes "$( ((size <= FOOTPRINT_LIMIT)) && echo yes || echo no)"
   report=$(bash "$here/check-elf.sh" "$readelf" "$dir/libcusinfo.so" "$here/../../provisioning/development.json" mipsel)
   [[ "$report" == *$'\n0 failed' ]] || echo "$report"
   expect "$set: ELF facts" "0 failed" "${report##*$'\n'}"

@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # scripts/release.sh on a copy of the checkout: the tarball of a commit,
-# named after that commit's version, and the refusals (a commit that does
+# named after that commit's version, the same bytes from a second run, and
+# the refusals (a commit that does
 # not exist, one without a version, HEAD with uncommitted changes), which
 # write no tarball.
 #   check-release.sh SOURCE_DIR WORK_DIR VERSION
@@ -40,14 +41,36 @@ steps=(
   "HEAD with a tracked file changed|change_tracked README.md|HEAD|1|HEAD is the checkout's HEAD, which has uncommitted changes"
   "an older commit while HEAD has changes||HEAD~2|0|$version"
 )
+# release COMMIT OUT_DIR: runs the copy's release.sh; its exit code in $code.
+# An exit code not wanted shows what release.sh said, so that a refusal (the
+# copy's tree not clean) is told from a fault.
+release() {
+  bash "$checkout/scripts/release.sh" "$1" "$2" >"$work/stdout" 2>"$work/stderr"
+  code=$?
+}
+said() { [[ "$code" == "$1" ]] || echo "  release.sh said: $(tr '\n' ' ' <"$work/stderr")"; }
+
+# The same commit gives the same bytes a second later: the tarball holds
+# gzip's header without a file name (FLG 00) and without a time (MTIME 0).
+for run in 1 2; do
+  ((run == 1)) || sleep 1
+  release HEAD "$work/again/$run"
+  expect "run $run a second apart: exit code" 0 "$code"
+  said 0
+done
+tarballs=("$work"/again/[12]/"libcusinfo-$version.tar.gz")
+expect "two runs a second apart: the same bytes" "" "$(cmp "${tarballs[@]}" 2>&1)"
+expect "gzip's header: no name, no time" "1f 8b 08 00 00 00 00 00" \
+  "$(head -c 8 "${tarballs[0]}" 2>/dev/null | od -An -tx1 | xargs)"
+
 n=0
 for row in "${steps[@]}"; do
   IFS='|' read -r name setup rev want_code want <<<"$row"
   [[ -z "$setup" ]] || "${setup%% *}" "${setup#* }"
   out="$work/out/$((++n))"
-  bash "$checkout/scripts/release.sh" "$rev" "$out" >"$work/stdout" 2>"$work/stderr"
-  code=$?
+  release "$rev" "$out"
   expect "$name: exit code" "$want_code" "$code"
+  said "$want_code"
   if [[ "$want_code" == 0 ]]; then
     tarball="$out/libcusinfo-$want.tar.gz"
     sha256=$(sha256sum "$tarball" 2>/dev/null | cut -d' ' -f1)

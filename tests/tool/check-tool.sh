@@ -6,13 +6,12 @@
 # with (never the product library: no product key reaches the build tree),
 # and that the record's identifiers are those of the fixture's file, in
 # upper-case hex.
-#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION LAYOUT [EMULATOR...]
-# LAYOUT: the record's fields, one "label|first byte|bytes|quoted" row each
-# (written from tools/RecordLayout.cmake).
+#   check-tool.sh WORK_DIR CUSINFO FIXTURE_JSON VERSION [EMULATOR...]
+# EMULATOR: the target's, or valgrind's memcheck (an error is exit code 99).
 # Collects failures on purpose (no set -e): every check reports.
 set -u
-work=$1 tool=$2 fixture=$3 version=$4 layout=$5
-shift 5
+work=$1 tool=$2 fixture=$3 version=$4
+shift 4
 emulator=("$@")
 mkdir -p "$work"
 # shellcheck source=../support/expect.sh
@@ -38,34 +37,25 @@ slice() { head -c "$(($1 + $2))" "$work/raw" | tail -c "$2"; }
 # id N: identifier N of the fixture file as the reader takes it (a string of
 # hex digits or a decimal integer), in upper-case hex as the record shows it.
 id() { printf '%04X' "$(sed -n "s/^#define CUSIF_PROV_ID$1 //p" <<<"$header")"; }
-# The layout's rows cover the 48 characters in order, each byte once; the
-# identifiers and the zero field hold what they must.
-end=0 checked=""
-while IFS='|' read -r label from count _; do
-  [[ "$from" == "$end" ]] || fail "layout: $label starts at byte $from, not $end"
-  end=$((from + count))
-  case "$label" in
-    "identifier "[123]) expect "$label from the provisioning file, upper-case hex" "$(id "${label#identifier }")" \
-      "$(slice "$from" "$count")" ;;
-    "zero field") expect "the zero field" 0000 "$(slice "$from" "$count")" ;;
-    *) continue ;;
-  esac
-  checked+="$label,"
-done <"$layout"
-expect "the layout covers the 48 characters" 48 "$end"
-expect "the layout has the identifiers and the zero field" "identifier 1,identifier 2,identifier 3,zero field," "$checked"
+for n in 1 2 3; do
+  expect "identifier $n from the provisioning file, upper-case hex" "$(id "$n")" "$(slice $((4 * n - 4)) 4)"
+done
+expect "the zero field" 0000 "$(slice 12 4)"
 
+# What the tool shows without an option, as a reader sees it, stated here
+# (the tool's own table, tools/RecordLayout.cmake, is what is checked).
 run
 expect "no option exits 0" 0 "$code"
-{
-  echo "Customer information: $(slice 0 48)"
-  while IFS='|' read -r label from count quoted; do
-    q=""
-    [[ "$quoted" == 0 ]] || q='"'
-    printf '  %-13s %s\n' "$label:" "$q$(slice "$from" "$count")$q"
-  done <"$layout"
-  echo "Hash key: 16 bytes, not shown (cusinfo --key prints it)."
-} >"$work/want"
+printf '%s\n' "Customer information: $(slice 0 48)" \
+  "  identifier 1: $(slice 0 4)" \
+  "  identifier 2: $(slice 4 4)" \
+  "  identifier 3: $(slice 8 4)" \
+  "  zero field:   $(slice 12 4)" \
+  "  text field 5: \"$(slice 16 8)\"" \
+  "  text field 6: \"$(slice 24 8)\"" \
+  "  text field 7: \"$(slice 32 8)\"" \
+  "  text field 8: \"$(slice 40 8)\"" \
+  "Hash key: 16 bytes, not shown (cusinfo --key prints it)." >"$work/want"
 expect "no option: the record and every field, exactly" "$(cat "$work/want")" "$(cat "$work/out")"
 shown=""
 for ((i = 0; i + 8 <= ${#key}; i += 2)); do
@@ -94,12 +84,14 @@ run --version
 expect "--version exits 0" 0 "$code"
 expect "--version: exactly one line" "$(printf 'cusinfo %s\n' "$version" | od -An -tx1)" "$(od -An -tx1 "$work/out")"
 
-for bad in --bogus "--raw --key" -x; do
-  read -r -a words <<<"$bad"
+# Each case is a list of arguments as a shell writes it ('' an empty one).
+words=()
+for bad in --bogus "--raw --key" -x "''"; do
+  eval "words=($bad)"
   run "${words[@]}"
-  expect "'$bad' exits 2" 2 "$code"
-  expect "'$bad': nothing on standard output" 0 "$(stat -c %s "$work/out")"
-  expect "'$bad': usage on standard error" "$usage" "$(cat "$work/err")"
+  expect "cusinfo $bad: exits 2" 2 "$code"
+  expect "cusinfo $bad: nothing on standard output" 0 "$(stat -c %s "$work/out")"
+  expect "cusinfo $bad: usage on standard error" "$usage" "$(cat "$work/err")"
 done
 
 # Output that cannot be written is a failure, not a success; a reader that

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The integrator scenario "buildroot": a cross build with a toolchain file
-# as Buildroot writes one, Ninja, no build type, -Os -pipe, installed as the
+# as Buildroot writes one, Ninja, no build type, -O2 -pipe, installed as the
 # package's .mk installs it.
 #   buildroot.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
@@ -23,12 +23,12 @@ scenario() {
   done
   cat >"$here/buildroot-toolchain.cmake" <<TOOLCHAIN
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR mips)
+set(CMAKE_SYSTEM_PROCESSOR mipsel)
 set(CMAKE_SYSROOT "$sysroot")
 set(CMAKE_C_COMPILER "$(command -v "$target-gcc")")
 set(CMAKE_CXX_COMPILER "$(command -v "$target-g++")")
-set(CMAKE_C_FLAGS "-march=mips32r2 -Os -pipe" CACHE STRING "Buildroot CFLAGS")
-set(CMAKE_CXX_FLAGS "-march=mips32r2 -Os -pipe" CACHE STRING "Buildroot CXXFLAGS")
+set(CMAKE_C_FLAGS "-march=mips32r2 -O2 -pipe" CACHE STRING "Buildroot CFLAGS")
+set(CMAKE_CXX_FLAGS "-march=mips32r2 -O2 -pipe" CACHE STRING "Buildroot CXXFLAGS")
 set(CMAKE_FIND_ROOT_PATH "$sysroot")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

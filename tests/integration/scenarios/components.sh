@@ -3,7 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The integrator scenario "components": Yocto style: no prefix at configure
-# time, --prefix and DESTDIR at install, one component at a time.
+# time, --prefix and DESTDIR at install, one component at a time; blanks in
+# the prefix and the install folders.
 #   components.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
@@ -70,6 +71,19 @@ scenario() {
   mkdir -p "$here/sysroot" && cp -a "$here/Development/." "$here/Link/." "$here/sysroot/"
   RUN_LIBDIR="$here/Runtime/$libdir" consume "$here/sysroot" "$libdir" consumer-link package "" "${toolchain_args[@]}" \
     "-DCusInfo_DIR=$here/sysroot/$libdir/cmake/CusInfo"
+
+  # Blanks in the prefix, the library folder and the header folder: the .pc
+  # escapes each, so the flags pkg-config prints build a host program, as
+  # the CMake package does.
+  local blanks="$here/blanks" prefix="/opt/my prefix" blank_libdir="lib/my libs"
+  quietly "$here/build.log" cmake "$here/build" "-DCMAKE_INSTALL_LIBDIR=$blank_libdir" \
+    "-DCMAKE_INSTALL_INCLUDEDIR=include/my headers"
+  for component in Runtime Development; do
+    DESTDIR="$blanks" cmake --install "$here/build" --prefix "$prefix" --component "$component" >/dev/null
+  done
+  consume "$blanks" "${prefix#/}/$blank_libdir" consumer-blanks pkg-config "" "${toolchain_args[@]}"
+  consume "$blanks" "${prefix#/}/$blank_libdir" consumer-blanks-package package "" "${toolchain_args[@]}" \
+    "-DCusInfo_DIR=$blanks$prefix/$blank_libdir/cmake/CusInfo"
 
   # The image of Runtime and Development together serves a host program.
   cp -a "$here/Runtime/." "$here/Development/."
