@@ -87,8 +87,9 @@ function(cusinfo_add_library target)
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${arg_OUTPUT_DIRECTORY}")
   endif()
 
-  # The assertion line prints the path as ./src/CusInfo.cpp, and no absolute
-  # path of the source or build tree reaches the object (reproducible bytes).
+  # No absolute path of the source or build tree reaches the object
+  # (reproducible bytes; the assertion line's file text is written out in the
+  # source, not taken from these mappings, whose spelling varies by compiler).
   # The build tree is mapped last so that it wins when it lies in the source tree.
   # -fno-semantic-interposition lets the class's own calls bind locally, so
   # the constructor and the builder inline into the creation helper.
@@ -115,7 +116,9 @@ function(cusinfo_add_library target)
   # bytes); Clang's assembler cannot, and its linker drops it.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^mips")
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wa,-mno-pdr)
+      # GCC's -Os calls memcpy for every constant-size copy on MIPS; the
+      # reads' word copies stay inline loads and stores at every build type.
+      target_compile_options(${target} PRIVATE -Wa,-mno-pdr -mno-memcpy)
     else()
       target_link_options(${target} PRIVATE "-Wl,-T,${PROJECT_SOURCE_DIR}/cmake/cusinfo-no-pdr.ld")
       add_custom_command(TARGET ${target} POST_BUILD

@@ -1,8 +1,8 @@
 /* SPDX-FileCopyrightText: 2026 The libcusinfo developers
  * SPDX-License-Identifier: MIT
  * CusInfo.cpp - the customer-information provider behind libcusinfo.so.
- * The line numbers the assertion lines print (43, 102, 109, 122, 129) are
- * pinned (tests/support/PinnedLines.cmake): keep each CUSIF_ASSERT on its line.
+ * The line numbers the assertion lines print are an interface, pinned in
+ * tests/support/PinnedLines.cmake: keep each CUSIF_ASSERT on its line.
  * One CusInfo instance holds the 49-byte record, built from the provisioned
  * table. Reads copy words; the rest is in cold helpers reached by tail calls.
  */
@@ -33,10 +33,10 @@ struct CUSIF_PROVISIONED
 extern "C" __attribute__((visibility("hidden"))) const CUSIF_PROVISIONED cusinfo_provisioned;
 namespace
 {
-
+/* The file's text is written out, as the function texts are: __FILE__ varies with the compiler's path rules. */
 [[noreturn]] void CusInfoAssertFail(const char* pcFile, const char* pcFunction, int iLine);
 #define CUSIF_ASSERT(cond, pcFunction) /* the fatal contract check */ \
-    ((cond) ? (void)0 : CusInfoAssertFail(__FILE__, (pcFunction), __LINE__))
+    ((cond) ? (void)0 : CusInfoAssertFail("./src/CusInfo.cpp", (pcFunction), __LINE__))
 __attribute__((noinline, cold)) CusInfo* CusInfoCreate() /* the first call */
 {
     CusInfo* pNew = new (std::nothrow) CusInfo();
@@ -72,29 +72,29 @@ CusInfo::~CusInfo() { __atomic_store_n(&m_pInstance, static_cast<CusInfo*>(NULL)
 
 namespace
 {
-/* Word access: aligned whole-word loads from the record and the key,
-   unaligned stores to the caller's buffer (swl/swr on MIPS32r2). A word is
-   a general register: 4 bytes on MIPS32, 8 on a 64-bit host. */
+/* Word copies by memcpy, which the language defines at any address: every
+   build is correct whatever its optimiser emits (a packed type promises
+   less: Clang at -O0 stores one with MIPS's aligned sw). A word is a
+   general register: 4 bytes on MIPS32, 8 on a 64-bit host. */
 typedef unsigned long CUSIF_WORD;
-struct __attribute__((packed, may_alias)) CUSIF_UWORD /* at any address */
-{
-    CUSIF_WORD w;
-};
-struct __attribute__((may_alias)) CUSIF_AWORD /* at a multiple of its size */
-{
-    CUSIF_WORD w;
-};
+static_assert(CUSIF_INFO_CHARS % sizeof(CUSIF_WORD) == 0 && CUSIF_KEY_SIZE % sizeof(CUSIF_WORD) == 0,
+              "the record's characters and the key are whole words");
 
-/* The words at pAligned, whose alignment the caller has checked or knows. */
-inline const CUSIF_AWORD* CusInfoWordsAt(const void* pAligned)
+/* Copies the word at pu8Aligned, whose alignment the caller has checked or
+   knows, to pu8Dst at any address. Optimised: one aligned load and one
+   store for any alignment (lw, then swl/swr on MIPS32r2; GCC's -Os would
+   call memcpy, but for the library's -mno-memcpy). Unoptimised: a call of
+   memcpy. */
+inline __attribute__((always_inline)) void CusInfoCopyWord(CUSIF_U8* pu8Dst, const CUSIF_U8* pu8Aligned)
 {
-    return static_cast<const CUSIF_AWORD*>(__builtin_assume_aligned(pAligned, sizeof(CUSIF_WORD)));
+    memcpy(pu8Dst, __builtin_assume_aligned(pu8Aligned, sizeof(CUSIF_WORD)), sizeof(CUSIF_WORD));
 }
 
 /* A call the fast path did not take: a broken contract, which prints its
    reason and never returns, or an instance that a host built at an address
    that is not word-aligned (copied bytewise). */
-__attribute__((noinline, cold)) bool CusInfoCopyInfo(const CUSIF_U8* pu8Record, CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
+__attribute__((noinline, cold)) bool CusInfoGetCustomerInfoCold(const CUSIF_U8* pu8Record, CUSIF_U8* pu8Info,
+                                                                CUSIF_U8 u8Size)
 {
     if ((u8Size != CUSIF_INFO_CHARS) && (u8Size != CUSIF_INFO_SIZE))
     {
@@ -114,7 +114,7 @@ __attribute__((noinline, cold)) bool CusInfoCopyInfo(const CUSIF_U8* pu8Record, 
 
 /* A GetHashKey call with a wrong size or a null buffer: prints the reason
    and never returns. */
-__attribute__((noinline, cold)) bool CusInfoBadKeyCall(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
+__attribute__((noinline, cold)) bool CusInfoGetHashKeyCold(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
 {
     if (u8Size != CUSIF_KEY_SIZE)
     {
@@ -134,19 +134,17 @@ __attribute__((noinline, cold)) bool CusInfoBadKeyCall(CUSIF_U8* pu8Key, CUSIF_U
 /* Copies uWords words, written out in full so that -Os copies as -O2 does. */
 template <unsigned uWords> struct CusInfoWords
 {
-    static inline __attribute__((always_inline)) void Copy(CUSIF_U8* pu8Dst, const CUSIF_AWORD* pSrc)
+    static inline __attribute__((always_inline)) void Copy(CUSIF_U8* pu8Dst, const CUSIF_U8* pu8Aligned)
     {
-        CusInfoWords<uWords - 1>::Copy(pu8Dst, pSrc);
-        reinterpret_cast<CUSIF_UWORD*>(pu8Dst)[uWords - 1].w = pSrc[uWords - 1].w;
+        CusInfoWords<uWords - 1>::Copy(pu8Dst, pu8Aligned);
+        const size_t uAt = (uWords - 1) * sizeof(CUSIF_WORD);
+        CusInfoCopyWord(pu8Dst + uAt, pu8Aligned + uAt);
     }
 };
 template <> struct CusInfoWords<0>
 {
-    static inline void Copy(CUSIF_U8*, const CUSIF_AWORD*) {}
+    static inline void Copy(CUSIF_U8*, const CUSIF_U8*) {}
 };
-static_assert(CUSIF_INFO_CHARS % sizeof(CUSIF_WORD) == 0 && CUSIF_KEY_SIZE % sizeof(CUSIF_WORD) == 0,
-              "the record's characters and the key are whole words");
-
 const char s_acHexDigits[] = "0123456789ABCDEF";
 } // namespace
 
@@ -206,9 +204,9 @@ bool CusInfo::GetCustomerInfo(CUSIF_U8* pu8Info, CUSIF_U8 u8Size)
     if (__builtin_expect((static_cast<CUSIF_U8>(u8Size - CUSIF_INFO_CHARS) > 1) || (pu8Info == NULL) || !bWordAligned,
                          0))
     {
-        return CusInfoCopyInfo(m_au8CustomerInfo, pu8Info, u8Size);
+        return CusInfoGetCustomerInfoCold(m_au8CustomerInfo, pu8Info, u8Size);
     }
-    CusInfoWords<CUSIF_INFO_CHARS / sizeof(CUSIF_WORD)>::Copy(pu8Info, CusInfoWordsAt(m_au8CustomerInfo));
+    CusInfoWords<CUSIF_INFO_CHARS / sizeof(CUSIF_WORD)>::Copy(pu8Info, m_au8CustomerInfo);
     if (u8Size == CUSIF_INFO_SIZE)
     {
         pu8Info[CUSIF_INFO_CHARS] = 0;
@@ -222,10 +220,10 @@ bool CusInfo::GetHashKey(CUSIF_U8* pu8Key, CUSIF_U8 u8Size)
 {
     if (__builtin_expect((u8Size != CUSIF_KEY_SIZE) || (pu8Key == NULL), 0))
     {
-        return CusInfoBadKeyCall(pu8Key, u8Size);
+        return CusInfoGetHashKeyCold(pu8Key, u8Size);
     }
     /* The table, and so its first member, is aligned to 16. */
-    CusInfoWords<CUSIF_KEY_SIZE / sizeof(CUSIF_WORD)>::Copy(pu8Key, CusInfoWordsAt(cusinfo_provisioned.au8Key));
+    CusInfoWords<CUSIF_KEY_SIZE / sizeof(CUSIF_WORD)>::Copy(pu8Key, cusinfo_provisioned.au8Key);
     return true;
 }
 

@@ -26,7 +26,11 @@ if(NOT CUSINFO_SANITIZE)
   add_test(NAME elf_tool_facts
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-elf.sh" --tool "${CMAKE_READELF}"
       "$<TARGET_FILE:cusinfo_fixture_tool>" ${elf_target})
-  set_tests_properties(elf_facts elf_tool_facts one_code_for_every_product PROPERTIES LABELS elf)
+  # The compiled object, before the version script and the linker bind it.
+  add_test(NAME object_code
+    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/object-code.sh" "${CMAKE_READELF}" "$<TARGET_OBJECTS:cusinfo>"
+      "${CMAKE_CXX_COMPILER_ID}")
+  set_tests_properties(elf_facts elf_tool_facts one_code_for_every_product object_code PROPERTIES LABELS elf)
   # The MIPS library's size and facts under the distributors' default flags.
   if(mips)
     add_test(NAME footprint_distributor_flags

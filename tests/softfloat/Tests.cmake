@@ -15,5 +15,5 @@
   add_test(NAME softfloat_process
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-softfloat.sh" "${CUSINFO_SOFTFLOAT_CACHE}"
       "${CMAKE_CURRENT_BINARY_DIR}/softfloat" "${PROJECT_SOURCE_DIR}" "$<TARGET_FILE:cusinfo_fixture>"
-      "${message}" "ASSERT FAIL: ./src/CusInfo.cpp ${function} ${line}")
+      "${message}" "ASSERT FAIL: ${CUSINFO_PINNED_FILE} ${function} ${line}")
   set_tests_properties(softfloat_process PROPERTIES LABELS softfloat TIMEOUT 3600)

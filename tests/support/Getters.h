@@ -58,7 +58,8 @@ inline std::string Read(CusInfo* pInfo, const Getter& g)
 inline std::string ContractLines(const PinnedLine& pinned)
 {
     const std::string message = pinned.pcMessage[0] ? std::string(pinned.pcMessage) + "\n" : "";
-    return message + "ASSERT FAIL: ./src/CusInfo.cpp " + pinned.pcFunction + " " + std::to_string(pinned.iLine) + "\n";
+    return message + "ASSERT FAIL: " + kPinnedFile + " " + pinned.pcFunction + " " + std::to_string(pinned.iLine) +
+           "\n";
 }
 
 #endif

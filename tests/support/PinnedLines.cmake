@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # The lines a broken contract prints, as hosts parse them: its message line
 # (none for a failed allocation), then
-# "ASSERT FAIL: ./src/CusInfo.cpp <function text> <line>". The one place the
+# "ASSERT FAIL: <file text> <function text> <line>". The one place the
 # tests take them from, written as numbers and never read from the source:
 # an edit of src/CusInfo.cpp that moves one of these lines changes the
 # interface, and the case of that line in pinned_test fails.
 #   <case>|<line>|<function text>|<message line>
+# The file text is the same in every assertion line, whatever the compiler.
+set(CUSINFO_PINNED_FILE "./src/CusInfo.cpp")
 set(CUSINFO_PINNED_LINES
   "Allocation|43|static CusInfo* CusInfo::GetInstance()|"
   "InfoSize|102|bool CusInfo::GetCustomerInfo(CUSIF_U8*, CUSIF_U8)|Error,  GetCustomerInfo, size error ..."
@@ -46,6 +48,7 @@ function(cusinfo_write_pinned_header file)
     cusinfo_pinned_line(${case} line function message)
     string(APPEND text "inline constexpr PinnedLine kPinned${case} = {\"${case}\", ${line}, \"${function}\", \"${message}\"};\n")
   endforeach()
+  string(APPEND text "inline constexpr const char* kPinnedFile = \"${CUSINFO_PINNED_FILE}\";\n")
   string(APPEND text "\n#endif\n")
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
 endfunction()

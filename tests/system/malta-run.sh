@@ -105,10 +105,16 @@ done
 
 # The init script: run the program with the same arguments and environment,
 # then print its exit code and its output, base64-encoded between markers.
+# The kernel signals an unaligned access instead of emulating it (action 1),
+# as a device set to refuse them does; its count of emulated unaligned
+# instructions is printed before and after the program (debugfs).
 {
   echo '#!/bin/sh'
   echo 'export PATH=/bin'
   echo 'busybox mount -t proc proc /proc; busybox mount -t sysfs sys /sys; busybox mount -t devtmpfs dev /dev'
+  echo 'busybox mount -t debugfs debugfs /sys/kernel/debug; mips=/sys/kernel/debug/mips'
+  # shellcheck disable=SC2016 # these lines run in the booted system
+  echo 'echo 1 >$mips/unaligned_action; echo "@@cusinfo unaligned $(busybox cat $mips/unaligned_action) $(busybox cat $mips/unaligned_instructions)"'
   while IFS='=' read -r name _; do
     printf 'export %s=%q\n' "$name" "${!name}"
   done < <(env | grep -E '^CUSINFO_[A-Z_]*=' || true)
@@ -116,6 +122,8 @@ done
   printf '%q ' "$program" "$@"
   # shellcheck disable=SC2016 # these lines run in the booted system
   echo '</dev/null >/tmp/out 2>/tmp/err; echo "@@cusinfo rc $?"'
+  # shellcheck disable=SC2016 # these lines run in the booted system
+  echo 'echo "@@cusinfo emulated $(busybox cat $mips/unaligned_instructions)"'
   echo 'echo "@@cusinfo out"; busybox base64 /tmp/out; echo "@@cusinfo err"; busybox base64 /tmp/err; echo "@@cusinfo end"'
   echo 'busybox poweroff -f'
 } >"$root/init"
@@ -148,6 +156,14 @@ for cpu in "${cpus[@]}"; do
   if [[ -z "$rc" ]] || ! grep -q '^@@cusinfo end' <(tr -d '\r' <"$console") || grep -q 'Kernel panic' "$console"; then
     echo "malta-run.sh: no result from the $cpu system within ${timeout_s} s of the start; the console's last lines:" >&2
     tail -n 20 "$console" >&2
+    exit 125
+  fi
+  # Signalled, not emulated: the action took, and the count did not move.
+  unaligned=$(tr -d '\r' <"$console" | sed -n 's/^@@cusinfo unaligned \([0-9]* [0-9]*\)$/\1/p')
+  emulated=$(tr -d '\r' <"$console" | sed -n 's/^@@cusinfo emulated \([0-9]*\)$/\1/p')
+  if [[ "$unaligned" != "1 $emulated" ]]; then
+    echo "malta-run.sh: the $cpu system: unaligned action and emulated count before [$unaligned]," \
+      "after [$emulated]: want action 1 and an unchanged count" >&2
     exit 125
   fi
   section "$cpu" out >"$work/$cpu.out"
