@@ -72,7 +72,7 @@ apt_source() {
 
 machine_archive() {
   local codename source
-  codename=$(. /etc/os-release && printf '%s' "${VERSION_CODENAME:-}")
+  codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d "\"'")
   source=$(apt_source /etc/apt "$codename")
   if [[ -z "$codename" || -z "$source" ]]; then
     echo "machine_archive: no deb source in /etc/apt/sources.list(.d) serves this machine's release (${codename:-no codename in /etc/os-release})" >&2
