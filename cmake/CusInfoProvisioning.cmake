@@ -13,8 +13,9 @@
 # fault stops with one message that names the file and the member or the
 # line and column, and says what is wrong; of several faults, the first of:
 # the size, the encoding, the first place where the text stops being one
-# strict JSON object, the members. No message quotes the file's text, so
-# none shows the hash key.
+# strict JSON object of plain values (the reading stops at a nested value's
+# first byte), the members. No message quotes the file's text, so none
+# shows the hash key.
 #
 # Script mode, used by the tests:
 #   cmake -DCUSINFO_PROVISIONING=<json> -DCUSINFO_HEADER=<header> -P CusInfoProvisioning.cmake
@@ -27,19 +28,17 @@ include_guard(GLOBAL)
 # The members, in the header's order, each with its kind of value.
 set(_CUSINFO_MEMBER_TABLE id1:identifier id2:identifier id3:identifier
   field5:field field6:field field7:field field8:field hash_key:key)
+# Their names, and the names as hex.
 set(_CUSINFO_MEMBERS "")
+set(_CUSINFO_MEMBERS_HEX "")
 foreach(_cusinfo_entry IN LISTS _CUSINFO_MEMBER_TABLE)
   string(REGEX REPLACE ":.*" "" _cusinfo_entry "${_cusinfo_entry}")
   list(APPEND _CUSINFO_MEMBERS ${_cusinfo_entry})
-endforeach()
-unset(_cusinfo_entry)
-set(_CUSINFO_MAX_BYTES 8192)
-set(_CUSINFO_MEMBERS_HEX "")
-foreach(_cusinfo_entry IN LISTS _CUSINFO_MEMBERS)
   string(HEX "${_cusinfo_entry}" _cusinfo_entry)
   list(APPEND _CUSINFO_MEMBERS_HEX ${_cusinfo_entry})
 endforeach()
 unset(_cusinfo_entry)
+set(_CUSINFO_MAX_BYTES 8192)
 # JSON's literals as hex, each with the type the member rules name.
 set(_CUSINFO_LITERALS 74727565:BOOLEAN 66616c7365:BOOLEAN 6e756c6c:NULL)
 # Patterns on hex digits, a byte (two digits) at a time from the start.
@@ -55,14 +54,6 @@ set(_CUSINFO_STRING_HEX "^22(2[013-9a-f]|[346-9a-f][0-9a-f]|5[0-9abd-f]|5c(2[2f]
 # the fraction, group 6 the exponent.
 set(_CUSINFO_NUMBER_HEX "^(2d)?(30|3[1-9](3[0-9])*)(2e(3[0-9])+)?([46]5(2[bd])?(3[0-9])+)?")
 set(_CUSINFO_BLANKS_HEX "^(20|09|0a|0d)+")
-# One UTF-8 character other than NUL (RFC 3629: no overlong forms, no
-# surrogates, nothing above U+10FFFF).
-set(_cusinfo_c "[89ab][0-9a-f]")
-set(_CUSINFO_UTF8_HEX "0[1-9a-f]|[1-7][0-9a-f]|c[2-9a-f]${_cusinfo_c}|d[0-9a-f]${_cusinfo_c}\
-|e0[ab][0-9a-f]${_cusinfo_c}|e[1-9a-ce-f]${_cusinfo_c}${_cusinfo_c}|ed[89][0-9a-f]${_cusinfo_c}\
-|f0(9[0-9a-f]|[ab][0-9a-f])${_cusinfo_c}${_cusinfo_c}|f[1-3]${_cusinfo_c}${_cusinfo_c}${_cusinfo_c}\
-|f48[0-9a-f]${_cusinfo_c}${_cusinfo_c}")
-unset(_cusinfo_c)
 # A decoded string's marks: a backslash that starts an escape, and a
 # surrogate pair's twelve bytes (see _cusinfo_escapes).
 set(_CUSINFO_U " EE 75")
@@ -176,6 +167,11 @@ function(_cusinfo_decode spaced out)
   # Raw UTF-8: continuation bytes go, a lead byte stands for its character.
   string(REGEX REPLACE " [89ab][0-9a-f]" "" spaced "${spaced}")
   string(REGEX REPLACE " [c-f][0-9a-f]" " 80" spaced "${spaced}")
+  if(NOT spaced MATCHES "EE")
+    string(REPLACE " " "" decoded "${spaced}")
+    set(${out} "${decoded}" PARENT_SCOPE)
+    return()
+  endif()
   string(REPLACE "${_CUSINFO_PAIR}" " 80" spaced "${spaced}")
   foreach(escape IN ITEMS 22:22 5c:5c 2f:2f 62:08 66:0c 6e:0a 72:0d 74:09)
     string(REPLACE ":" ";" escape "${escape}")
@@ -521,9 +517,14 @@ endfunction()
 
 # Refuses the first NUL byte or byte that is not UTF-8 in hex, at its place.
 function(_cusinfo_check_encoding file hex)
-  # The longest start of the file that is UTF-8 without a NUL byte; a
-  # blank (20) first, as CMake refuses a regex that matches nothing.
-  string(REGEX MATCH "^(${_CUSINFO_UTF8_HEX})*" valid "20${hex}")
+  # The longest start of the file that is UTF-8 without a NUL byte, matched
+  # a character at a time (RFC 3629: no overlong forms, no surrogates,
+  # nothing above U+10FFFF).
+  set(c "[89ab][0-9a-f]")
+  set(character "0[1-9a-f]|[1-7][0-9a-f]|c[2-9a-f]${c}|d[0-9a-f]${c}|e0[ab][0-9a-f]${c}|e[1-9a-ce-f]${c}${c}\
+|ed[89][0-9a-f]${c}|f0(9[0-9a-f]|[ab][0-9a-f])${c}${c}|f[1-3]${c}${c}${c}|f48[0-9a-f]${c}${c}")
+  # A blank (20) first, as CMake refuses a regex that matches nothing.
+  string(REGEX MATCH "^(${character})*" valid "20${hex}")
   string(LENGTH "${valid}" valid_digits)
   math(EXPR valid_digits "${valid_digits} - 2")
   string(LENGTH "${hex}" digits)
