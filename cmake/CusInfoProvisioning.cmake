@@ -167,7 +167,7 @@ function(_cusinfo_decode spaced out)
   # Raw UTF-8: continuation bytes go, a lead byte stands for its character.
   string(REGEX REPLACE " [89ab][0-9a-f]" "" spaced "${spaced}")
   string(REGEX REPLACE " [c-f][0-9a-f]" " 80" spaced "${spaced}")
-  if(NOT spaced MATCHES "EE")
+  if(NOT spaced MATCHES "EE|PP")
     string(REPLACE " " "" decoded "${spaced}")
     set(${out} "${decoded}" PARENT_SCOPE)
     return()
