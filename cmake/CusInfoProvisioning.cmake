@@ -263,8 +263,8 @@ function(_cusinfo_number pos label value_var end_var)
 endfunction()
 
 # The literal at pos (it starts with t, f or n): sets type_var to its type
-# and end_var to the offset after it. Text that leaves the one literal
-# starting so is refused at the byte where it does.
+# and end_var to the offset after it. Text that leaves the literal its
+# first letter starts is refused at the byte where it does.
 function(_cusinfo_literal pos label type_var end_var)
   string(SUBSTRING "${hex}" ${pos} 2 first)
   foreach(entry IN LISTS _CUSINFO_LITERALS)
