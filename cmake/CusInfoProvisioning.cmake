@@ -13,8 +13,9 @@
 # fault stops with one message that names the file and the member or the
 # line and column, and says what is wrong; of several faults, the first of:
 # the size, the encoding, the first place where the text stops being one
-# strict JSON object, the members. No message quotes the file's text, so
-# none shows the hash key.
+# strict JSON object of plain values (the reading stops at a nested value's
+# first byte), the members. No message quotes the file's text, so none
+# shows the hash key.
 #
 # Script mode, used by the tests:
 #   cmake -DCUSINFO_PROVISIONING=<json> -DCUSINFO_HEADER=<header> -P CusInfoProvisioning.cmake
@@ -27,13 +28,19 @@ include_guard(GLOBAL)
 # The members, in the header's order, each with its kind of value.
 set(_CUSINFO_MEMBER_TABLE id1:identifier id2:identifier id3:identifier
   field5:field field6:field field7:field field8:field hash_key:key)
+# Their names, and the names as hex.
 set(_CUSINFO_MEMBERS "")
+set(_CUSINFO_MEMBERS_HEX "")
 foreach(_cusinfo_entry IN LISTS _CUSINFO_MEMBER_TABLE)
   string(REGEX REPLACE ":.*" "" _cusinfo_entry "${_cusinfo_entry}")
   list(APPEND _CUSINFO_MEMBERS ${_cusinfo_entry})
+  string(HEX "${_cusinfo_entry}" _cusinfo_entry)
+  list(APPEND _CUSINFO_MEMBERS_HEX ${_cusinfo_entry})
 endforeach()
 unset(_cusinfo_entry)
 set(_CUSINFO_MAX_BYTES 8192)
+# JSON's literals as hex, each with the type the member rules name.
+set(_CUSINFO_LITERALS 74727565:BOOLEAN 66616c7365:BOOLEAN 6e756c6c:NULL)
 # Patterns on hex digits, a byte (two digits) at a time from the start.
 # A run of printable ASCII bytes (0x20 to 0x7E).
 set(_CUSINFO_PRINTABLE_HEX "^(2[0-9a-f]|[3-6][0-9a-f]|7[0-9a-e])*$")
@@ -43,24 +50,14 @@ set(_CUSINFO_DIGIT_HEX "(3[0-9]|4[1-6]|6[1-6])")
 # backslash or a control byte, and the escapes JSON defines.
 set(_CUSINFO_STRING_HEX "^22(2[013-9a-f]|[346-9a-f][0-9a-f]|5[0-9abd-f]|5c(2[2f]|5c|6[26e]|7[24]\
 |75${_CUSINFO_DIGIT_HEX}${_CUSINFO_DIGIT_HEX}${_CUSINFO_DIGIT_HEX}${_CUSINFO_DIGIT_HEX}))*")
-# A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][-+]?[0-9]+)?
+# A JSON number, -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][-+]?[0-9]+)?: group 4 is
+# the fraction, group 6 the exponent.
 set(_CUSINFO_NUMBER_HEX "^(2d)?(30|3[1-9](3[0-9])*)(2e(3[0-9])+)?([46]5(2[bd])?(3[0-9])+)?")
 set(_CUSINFO_BLANKS_HEX "^(20|09|0a|0d)+")
-# Runs that nested values are read in at once, when they can: a comma and a
-# plain value (an integer, a literal, a string without escapes), in an
-# array or after a name in an object; a run of [ and of { with a name and a
-# colon. Nested values are only checked, never kept.
-set(_cusinfo_blanks "(20|09|0a|0d)*")
-set(_cusinfo_name "22(2[013-9a-f]|[346-9a-f][0-9a-f]|5[0-9abd-f])*22")
-set(_cusinfo_plain "(30|3[1-9](3[0-9])*|74727565|66616c7365|6e756c6c|${_cusinfo_name})")
-set(_CUSINFO_ARRAY_RUN_HEX "^(${_cusinfo_blanks}2c${_cusinfo_blanks}${_cusinfo_plain})+")
-set(_CUSINFO_OBJECT_RUN_HEX
-  "^(${_cusinfo_blanks}2c${_cusinfo_blanks}${_cusinfo_name}${_cusinfo_blanks}3a${_cusinfo_blanks}${_cusinfo_plain})+")
-set(_CUSINFO_OPENING_RUN_HEX "^((5b|7b${_cusinfo_blanks}${_cusinfo_name}${_cusinfo_blanks}3a)${_cusinfo_blanks})+")
-set(_CUSINFO_OPENING_HEX "7b${_cusinfo_blanks}${_cusinfo_name}${_cusinfo_blanks}3a")
-unset(_cusinfo_blanks)
-unset(_cusinfo_name)
-unset(_cusinfo_plain)
+# A decoded string's marks: a backslash that starts an escape, and a
+# surrogate pair's twelve bytes (see _cusinfo_escapes).
+set(_CUSINFO_U " EE 75")
+string(REPEAT " PP" 12 _CUSINFO_PAIR)
 
 function(_cusinfo_fail file member what)
   if(member STREQUAL "")
@@ -96,6 +93,13 @@ function(_cusinfo_syntax_error file hex pos what)
   _cusinfo_fail("${file}" "" "not valid JSON at ${where}: ${what}")
 endfunction()
 
+# Stops with "refused at line L, column C: what": valid JSON that a
+# provisioning file must not hold.
+function(_cusinfo_refused file hex pos what)
+  _cusinfo_position("${hex}" ${pos} where)
+  _cusinfo_fail("${file}" "" "refused at ${where}: ${what}; JSON allows it, a provisioning file does not")
+endfunction()
+
 # Turns "41424a" into "0x41, 0x42, 0x4a" (valid in C and in assembler).
 function(_cusinfo_hex_to_bytes hex out)
   string(REGEX REPLACE "([0-9a-fA-F][0-9a-fA-F])" "0x\\1, " bytes "${hex}")
@@ -115,14 +119,89 @@ function(_cusinfo_hex_to_text hex out)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Reads the string token at hex offset pos: sets end_var to the offset after
-# its closing quote and decoded_var to its characters as hex, each character
-# beyond ASCII as the one byte 80 (the rules need no more of it than that it
-# is one character and not ASCII). Refuses what JSON refuses, and also a
-# \u0000 and a lone surrogate escape, which JSON allows. what names the
-# string in messages; with decoded_var "" nothing is decoded (a nested
-# string is only checked).
-function(_cusinfo_string file hex pos what decoded_var end_var)
+# The readers of the text, from here to _cusinfo_parse, take the file's
+# path and its bytes as hex from the variables file and hex that
+# _cusinfo_parse holds (a function sees its callers' variables): passed as
+# arguments, the 16 KB of hex would be copied several times a token.
+
+# Sets pos_var to the first offset at or after pos that is not a blank, and
+# next_var to the byte there ("" at the end of the file).
+function(_cusinfo_skip_blanks pos pos_var next_var)
+  string(SUBSTRING "${hex}" ${pos} 2 next)
+  if(next MATCHES "^(20|09|0a|0d)$")
+    string(SUBSTRING "${hex}" ${pos} -1 rest)
+    string(REGEX MATCH "${_CUSINFO_BLANKS_HEX}" blanks "${rest}")
+    string(LENGTH "${blanks}" skipped)
+    math(EXPR pos "${pos} + ${skipped}")
+    string(SUBSTRING "${hex}" ${pos} 2 next)
+  endif()
+  set(${pos_var} ${pos} PARENT_SCOPE)
+  set(${next_var} "${next}" PARENT_SCOPE)
+endfunction()
+
+# The characters of a string token's content (hex, one blank before each
+# byte) with each escape's backslash as EE and each surrogate pair as the
+# twelve bytes PP; refuses a \u0000 and a lone surrogate escape, which JSON
+# allows. Offsets stay as they were. pos is the token's opening quote.
+function(_cusinfo_escapes pos what content out)
+  # Every backslash starts an escape, as the token is valid: marked, the
+  # byte after it is never taken for another escape's backslash.
+  string(REGEX REPLACE "(..)" " \\1" spaced "${content}")
+  string(REGEX REPLACE " 5c (..)" " EE \\1" spaced "${spaced}")
+  set(u "${_CUSINFO_U}")
+  string(REGEX REPLACE "${u} [46]4 (3[89]|[46][12]) .. ..${u} [46]4 [46][3-6] .. .."
+    "${_CUSINFO_PAIR}" spaced "${spaced}")
+  set(${out} "${spaced}" PARENT_SCOPE)
+  string(REGEX MATCH "${u} (30 30 30 30|[46]4 (3[89]|[46][1-6]))" refused "${spaced}")
+  if(refused STREQUAL "")
+    return()
+  endif()
+  string(FIND "${spaced}" "${refused}" at)
+  math(EXPR at "${pos} + 2 + ${at} / 3 * 2")
+  set(rule "holds a lone surrogate escape (\\uD800 to \\uDFFF without its pair)")
+  if(refused MATCHES "30 30 30 30$")
+    set(rule "holds \\u0000, a zero character")
+  endif()
+  _cusinfo_refused("${file}" "${hex}" ${at} "${what} ${rule}")
+endfunction()
+
+# A string's characters (spaced as _cusinfo_escapes leaves them) as hex,
+# each character beyond ASCII as the one byte 80: the rules need no more of
+# it than that it is one character and not ASCII.
+function(_cusinfo_decode spaced out)
+  # Raw UTF-8: continuation bytes go, a lead byte stands for its character.
+  string(REGEX REPLACE " [89ab][0-9a-f]" "" spaced "${spaced}")
+  string(REGEX REPLACE " [c-f][0-9a-f]" " 80" spaced "${spaced}")
+  if(NOT spaced MATCHES "EE|PP")
+    string(REPLACE " " "" decoded "${spaced}")
+    set(${out} "${decoded}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REPLACE "${_CUSINFO_PAIR}" " 80" spaced "${spaced}")
+  foreach(escape IN ITEMS 22:22 5c:5c 2f:2f 62:08 66:0c 6e:0a 72:0d 74:09)
+    string(REPLACE ":" ";" escape "${escape}")
+    list(GET escape 0 letter)
+    list(GET escape 1 byte)
+    string(REPLACE " EE ${letter}" " ${byte}" spaced "${spaced}")
+  endforeach()
+  # \u00XX below 0x80 is that byte; any other \u escape is one character.
+  set(u "${_CUSINFO_U}")
+  string(REGEX REPLACE "${u} 30 30 3([0-7]) 3([0-9])" " \\1\\2" spaced "${spaced}")
+  set(digit 1)
+  foreach(letter a b c d e f)
+    string(REGEX REPLACE "${u} 30 30 3([0-7]) [46]${digit}" " \\1${letter}" spaced "${spaced}")
+    math(EXPR digit "${digit} + 1")
+  endforeach()
+  string(REGEX REPLACE "${u} .. .. .. .." " 80" spaced "${spaced}")
+  string(REPLACE " " "" decoded "${spaced}")
+  set(${out} "${decoded}" PARENT_SCOPE)
+endfunction()
+
+# The string token at hex offset pos: sets end_var to the offset after its
+# closing quote and decoded_var to its characters (_cusinfo_decode).
+# Refuses what JSON refuses, and a \u0000 or a lone surrogate escape; what
+# names the string in messages.
+function(_cusinfo_string pos what decoded_var end_var)
   string(SUBSTRING "${hex}" ${pos} -1 rest)
   string(REGEX MATCH "${_CUSINFO_STRING_HEX}" token "${rest}")
   string(LENGTH "${token}" length)
@@ -135,290 +214,172 @@ function(_cusinfo_string file hex pos what decoded_var end_var)
   endif()
   string(SUBSTRING "${token}" 2 -1 content)
   set(spaced "")
-  set(escaped FALSE)
   if(content MATCHES "5c")
-    set(escaped TRUE)
-    # A blank before each byte; each backslash that starts an escape (all of
-    # them, as the token is valid) becomes EE, so that the byte after it is
-    # never taken for another escape's backslash. Offsets stay as they were.
+    _cusinfo_escapes(${pos} "${what}" "${content}" spaced)
+  else()
     string(REGEX REPLACE "(..)" " \\1" spaced "${content}")
-    string(REGEX REPLACE " 5c (..)" " EE \\1" spaced "${spaced}")
-    # A high then a low surrogate escape are one character: blanked, at the
-    # same length, before the lone ones are looked for.
-    set(u " EE 75")
-    string(REPEAT " PP" 12 pair)
-    string(REGEX REPLACE "${u} [46]4 (3[89]|[46][12]) .. ..${u} [46]4 [46][3-6] .. .."
-      "${pair}" spaced "${spaced}")
-    string(REGEX MATCH "${u} (30 30 30 30|[46]4 (3[89]|[46][1-6]))" refused "${spaced}")
-    if(refused)
-      string(FIND "${spaced}" "${refused}" at)
-      math(EXPR at "${pos} + 2 + ${at} / 3 * 2")
-      _cusinfo_position("${hex}" ${at} where)
-      if(refused MATCHES "30 30 30 30$")
-        set(rule "holds \\u0000, a zero character")
-      else()
-        set(rule "holds a lone surrogate escape (\\uD800 to \\uDFFF without its pair)")
-      endif()
-      _cusinfo_fail("${file}" "" "refused at ${where}: ${what} ${rule}; \
-JSON allows it, a provisioning file does not")
-    endif()
   endif()
   if(NOT next MATCHES "^22")
     _cusinfo_syntax_error("${file}" "${hex}" ${after}
       "a raw control character or an escape that JSON does not define in ${what}")
   endif()
   math(EXPR after "${after} + 2")
+  _cusinfo_decode("${spaced}" decoded)
   set(${end_var} ${after} PARENT_SCOPE)
-  if(decoded_var STREQUAL "")
-    return()
-  endif()
-  if(spaced STREQUAL "")
-    string(REGEX REPLACE "(..)" " \\1" spaced "${content}")
-  endif()
-  # Raw UTF-8: continuation bytes go, a lead byte stands for its character.
-  string(REGEX REPLACE " [89ab][0-9a-f]" "" spaced "${spaced}")
-  string(REGEX REPLACE " [c-f][0-9a-f]" " 80" spaced "${spaced}")
-  if(escaped)
-    string(REPLACE "${pair}" " 80" spaced "${spaced}")
-    string(REPLACE " EE 22" " 22" spaced "${spaced}")
-    string(REPLACE " EE 5c" " 5c" spaced "${spaced}")
-    string(REPLACE " EE 2f" " 2f" spaced "${spaced}")
-    string(REPLACE " EE 62" " 08" spaced "${spaced}")
-    string(REPLACE " EE 66" " 0c" spaced "${spaced}")
-    string(REPLACE " EE 6e" " 0a" spaced "${spaced}")
-    string(REPLACE " EE 72" " 0d" spaced "${spaced}")
-    string(REPLACE " EE 74" " 09" spaced "${spaced}")
-    # \u00XX below 0x80 is that byte; any other \u escape is one character.
-    string(REGEX REPLACE "${u} 30 30 3([0-7]) 3([0-9])" " \\1\\2" spaced "${spaced}")
-    set(digit 1)
-    foreach(letter a b c d e f)
-      string(REGEX REPLACE "${u} 30 30 3([0-7]) [46]${digit}" " \\1${letter}" spaced "${spaced}")
-      math(EXPR digit "${digit} + 1")
-    endforeach()
-    string(REGEX REPLACE "${u} .. .. .. .." " 80" spaced "${spaced}")
-  endif()
-  string(REPLACE " " "" decoded "${spaced}")
   set(${decoded_var} "${decoded}" PARENT_SCOPE)
 endfunction()
 
-# Checks that hex is one JSON object, nested values included, and records
-# each of its members in file order: <prefix>_names (the names as hex),
-# <prefix>_places (their hex offsets), <prefix>_types (STRING, NUMBER,
-# BOOLEAN, NULL, OBJECT or ARRAY) and <prefix>_values (a string's
-# characters or a number's text as hex), set in the
-# caller. Member rules are left to the caller: every syntax fault comes first.
-function(_cusinfo_parse file hex prefix)
-  string(LENGTH "${hex}" size)
-  set(member_hex "")
-  foreach(name IN LISTS _CUSINFO_MEMBERS)
-    string(HEX "${name}" name_hex)
-    list(APPEND member_hex ${name_hex})
-  endforeach()
-  set(names "")
-  set(places "")
-  set(types "")
-  set(values "")
-  set(pos 0)
-  # One letter per open value: o an object, a an array.
-  set(stack "")
-  # value, first_value (after [), name, first_name (after {) or after (a value).
-  set(state value)
-  set(label "a value")
-  while(TRUE)
-    string(SUBSTRING "${hex}" ${pos} -1 rest)
-    if(rest MATCHES "${_CUSINFO_BLANKS_HEX}")
-      string(LENGTH "${CMAKE_MATCH_0}" skipped)
-      math(EXPR pos "${pos} + ${skipped}")
-      string(SUBSTRING "${rest}" ${skipped} -1 rest)
+# The number at pos (it starts with a minus or a digit): sets value_var to
+# its text as hex and end_var to the offset after it. A number that stops
+# short of JSON's is refused at the byte where it does.
+function(_cusinfo_number pos label value_var end_var)
+  string(SUBSTRING "${hex}" ${pos} -1 rest)
+  string(REGEX MATCH "${_CUSINFO_NUMBER_HEX}" number "${rest}")
+  set(fraction "${CMAKE_MATCH_4}")
+  set(exponent "${CMAKE_MATCH_6}")
+  string(LENGTH "${number}" length)
+  math(EXPR end "${pos} + ${length}")
+  string(SUBSTRING "${rest}" ${length} 4 after)
+  set(fault "")
+  if(length EQUAL 0)
+    math(EXPR end "${pos} + 2")
+    set(fault "a minus without digits")
+  elseif(after MATCHES "^3[0-9]")
+    # Only a 0 that is the whole integer part stops before a digit.
+    set(fault "a number with a leading zero")
+  elseif(fraction STREQUAL "" AND exponent STREQUAL "" AND after MATCHES "^2e")
+    math(EXPR end "${end} + 2")
+    set(fault "a fraction without digits")
+  elseif(exponent STREQUAL "" AND after MATCHES "^[46]5(2[bd])?")
+    string(LENGTH "${CMAKE_MATCH_0}" letters)
+    math(EXPR end "${end} + ${letters}")
+    set(fault "an exponent without digits")
+  endif()
+  if(NOT fault STREQUAL "")
+    _cusinfo_syntax_error("${file}" "${hex}" ${end} "${fault} in ${label}")
+  endif()
+  set(${value_var} "${number}" PARENT_SCOPE)
+  set(${end_var} ${end} PARENT_SCOPE)
+endfunction()
+
+# The literal at pos (it starts with t, f or n): sets type_var to its type
+# and end_var to the offset after it. Text that leaves the literal its
+# first letter starts is refused at the byte where it does.
+function(_cusinfo_literal pos label type_var end_var)
+  string(SUBSTRING "${hex}" ${pos} 2 first)
+  foreach(entry IN LISTS _CUSINFO_LITERALS)
+    if(entry MATCHES "^(${first}.*):(.*)$")
+      set(word "${CMAKE_MATCH_1}")
+      set(type "${CMAKE_MATCH_2}")
     endif()
-    string(SUBSTRING "${rest}" 0 2 next)
-    string(LENGTH "${stack}" depth)
-    if(state STREQUAL "after")
-      if(depth EQUAL 0)
-        break()
-      endif()
-      string(REGEX MATCH ".$" top "${stack}")
-      if(depth GREATER 1 AND next STREQUAL "2c")
-        set(run "${_CUSINFO_ARRAY_RUN_HEX}")
-        if(top STREQUAL "o")
-          set(run "${_CUSINFO_OBJECT_RUN_HEX}")
-        endif()
-        string(REGEX MATCH "${run}" run "${rest}")
-        string(LENGTH "${run}" length)
-        string(SUBSTRING "${rest}" ${length} 2 after)
-        # Not when the run ends inside a number (1.5, 1e5): read that one on its own.
-        if(length GREATER 0 AND NOT after MATCHES "^(2e|[46]5)$")
-          math(EXPR pos "${pos} + ${length}")
-          continue()
-        endif()
-      endif()
-      math(EXPR previous "${pos} - 2")
-      string(SUBSTRING "${hex}" ${previous} 2 previous)
-      if(next MATCHES "^3[0-9]$" AND previous STREQUAL "30")
-        # Only a 0 that is a whole number (a run of digits is one token) stops before a digit.
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a number with a leading zero")
-      endif()
-      if(next STREQUAL "2c")
-        math(EXPR pos "${pos} + 2")
-        set(state value)
-        if(top STREQUAL "o")
-          set(state name)
-        endif()
-      elseif((top STREQUAL "o" AND next STREQUAL "7d") OR (top STREQUAL "a" AND next STREQUAL "5d"))
-        # Closing brackets and braces, as deep nesting has runs of them: a
-        # run of one kind at once when it closes that many open values of
-        # its kind, then a byte at a time as far as each closes what is open.
-        string(REGEX MATCH "^(5d|7d|20|09|0a|0d)+" closing "${rest}")
-        string(REGEX MATCH "^((20|09|0a|0d)*${next})+" same "${rest}")
-        string(REGEX MATCHALL "${next}" closers "${same}")
-        list(LENGTH closers count)
-        string(REPEAT "${top}" ${count} closed)
-        if(count LESS_EQUAL depth)
-          math(EXPR open "${depth} - ${count}")
-          string(SUBSTRING "${stack}" ${open} -1 tail)
-          if(tail STREQUAL closed)
-            set(depth ${open})
-            string(LENGTH "${same}" length)
-            math(EXPR pos "${pos} + ${length}")
-            string(SUBSTRING "${closing}" ${length} -1 closing)
-          endif()
-        endif()
-        string(REGEX MATCHALL ".." bytes "${closing}")
-        foreach(byte IN LISTS bytes)
-          if(byte MATCHES "^[57]d$")
-            if(depth EQUAL 0)
-              break()
-            endif()
-            math(EXPR depth "${depth} - 1")
-            string(SUBSTRING "${stack}" ${depth} 1 open)
-            if(NOT "${open}${byte}" MATCHES "^(a5d|o7d)$")
-              math(EXPR depth "${depth} + 1")
-              break()
-            endif()
-          endif()
-          math(EXPR pos "${pos} + 2")
-        endforeach()
-        string(SUBSTRING "${stack}" 0 ${depth} stack)
-      elseif(next STREQUAL "2f")
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "comments are not JSON")
-      elseif(top STREQUAL "o")
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a comma or the closing brace expected")
-      else()
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a comma or the closing bracket expected")
-      endif()
-    elseif(state STREQUAL "first_name" AND next STREQUAL "7d")
+  endforeach()
+  string(LENGTH "${word}" length)
+  foreach(at RANGE 4 ${length} 2)
+    string(SUBSTRING "${hex}" ${pos} ${at} text)
+    string(SUBSTRING "${word}" 0 ${at} part)
+    if(NOT text STREQUAL part)
+      math(EXPR at "${pos} + ${at} - 2")
+      _cusinfo_syntax_error("${file}" "${hex}" ${at}
+        "an unknown literal in ${label} (JSON's are true, false and null)")
+    endif()
+  endforeach()
+  math(EXPR end "${pos} + ${length}")
+  set(${type_var} ${type} PARENT_SCOPE)
+  set(${end_var} ${end} PARENT_SCOPE)
+endfunction()
+
+# A member's value at pos: a string, a number or a literal, with its type
+# and its text as hex (a string's characters, a number as written); an
+# object or an array is refused at its first byte, and nothing after it read.
+function(_cusinfo_value pos label type_var value_var end_var)
+  string(SUBSTRING "${hex}" ${pos} 2 next)
+  set(value "")
+  if(next STREQUAL "22")
+    set(type STRING)
+    _cusinfo_string(${pos} "${label}" value end)
+  elseif(next MATCHES "^(2d|3[0-9])$")
+    set(type NUMBER)
+    _cusinfo_number(${pos} "${label}" value end)
+  elseif(next MATCHES "^(74|66|6e)$")
+    _cusinfo_literal(${pos} "${label}" type end)
+  elseif(next STREQUAL "7b")
+    _cusinfo_refused("${file}" "${hex}" ${pos} "${label} is an object, not a string or an integer")
+  elseif(next STREQUAL "5b")
+    _cusinfo_refused("${file}" "${hex}" ${pos} "${label} is an array, not a string or an integer")
+  else()
+    _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a string or an integer expected as ${label}")
+  endif()
+  set(${type_var} ${type} PARENT_SCOPE)
+  set(${value_var} "${value}" PARENT_SCOPE)
+  set(${end_var} ${end} PARENT_SCOPE)
+endfunction()
+
+# The member at pos: a name in double quotes, a colon, a value. Sets, in
+# the caller, <out>_name (the member, or ? for a name not in the table),
+# <out>_type, <out>_value (as _cusinfo_value) and <out>_end.
+function(_cusinfo_member pos out)
+  string(SUBSTRING "${hex}" ${pos} 2 next)
+  if(NOT next STREQUAL "22")
+    _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a member name in double quotes expected")
+  endif()
+  _cusinfo_string(${pos} "a member name" name end)
+  list(FIND _CUSINFO_MEMBERS_HEX "${name}" index)
+  set(member "?")
+  set(label "the value of an unknown member")
+  if(index GREATER_EQUAL 0)
+    list(GET _CUSINFO_MEMBERS ${index} member)
+    set(label "the value of ${member}")
+  endif()
+  _cusinfo_skip_blanks(${end} pos next)
+  if(NOT next STREQUAL "3a")
+    _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a colon after the member name expected")
+  endif()
+  math(EXPR pos "${pos} + 2")
+  _cusinfo_skip_blanks(${pos} pos next)
+  _cusinfo_value(${pos} "${label}" type value end)
+  set(${out}_name "${member}" PARENT_SCOPE)
+  set(${out}_type ${type} PARENT_SCOPE)
+  set(${out}_value "${value}" PARENT_SCOPE)
+  set(${out}_end ${end} PARENT_SCOPE)
+endfunction()
+
+# Reads hex as one JSON object of plain values, stopping at the first fault
+# of its text, and records its members in file order in the caller:
+# <prefix>_names (as _cusinfo_member), <prefix>_places (each name's hex
+# offset), <prefix>_types and <prefix>_values (each after an x, as a list
+# holds no empty element). The member rules are left to the caller.
+function(_cusinfo_parse file hex prefix)
+  foreach(list names places types values)
+    set(${list} "")
+  endforeach()
+  _cusinfo_skip_blanks(0 pos next)
+  if(NOT next STREQUAL "7b")
+    _cusinfo_syntax_error("${file}" "${hex}" ${pos} "the file must hold one JSON object, starting with {")
+  endif()
+  math(EXPR pos "${pos} + 2")
+  _cusinfo_skip_blanks(${pos} pos next)
+  while(NOT next STREQUAL "7d")
+    _cusinfo_member(${pos} member)
+    list(APPEND names ${member_name})
+    list(APPEND places ${pos})
+    list(APPEND types ${member_type})
+    list(APPEND values x${member_value})
+    _cusinfo_skip_blanks(${member_end} pos next)
+    if(next STREQUAL "2c")
       math(EXPR pos "${pos} + 2")
-      string(REGEX REPLACE ".$" "" stack "${stack}")
-      set(state after)
-    elseif(state MATCHES "name$")
+      _cusinfo_skip_blanks(${pos} pos next)
       if(next STREQUAL "7d")
         _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a comma before the closing brace")
-      elseif(NOT next STREQUAL "22")
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a member name in double quotes expected")
       endif()
-      set(name "")
-      set(keep "")
-      if(depth EQUAL 1)
-        set(keep name)
-      endif()
-      _cusinfo_string("${file}" "${hex}" ${pos} "a member name" "${keep}" end)
-      if(depth EQUAL 1)
-        # Each after an x, as a list holds no empty element.
-        list(APPEND names x${name})
-        list(APPEND places ${pos})
-        list(FIND member_hex "${name}" index)
-        set(label "the value of an unknown member")
-        if(index GREATER_EQUAL 0)
-          list(GET _CUSINFO_MEMBERS ${index} label)
-          set(label "the value of ${label}")
-        endif()
-      endif()
-      string(SUBSTRING "${hex}" ${end} -1 rest)
-      set(pos ${end})
-      if(rest MATCHES "${_CUSINFO_BLANKS_HEX}")
-        string(LENGTH "${CMAKE_MATCH_0}" skipped)
-        math(EXPR pos "${pos} + ${skipped}")
-      endif()
-      string(SUBSTRING "${hex}" ${pos} 2 next)
-      if(NOT next STREQUAL "3a")
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a colon after the member name expected")
-      endif()
-      math(EXPR pos "${pos} + 2")
-      set(state value)
-    elseif(state STREQUAL "first_value" AND next STREQUAL "5d")
-      math(EXPR pos "${pos} + 2")
-      string(REGEX REPLACE ".$" "" stack "${stack}")
-      set(state after)
-    else()
-      # A value: a member's own when depth is 1.
-      set(type "")
-      set(value "")
-      if(depth EQUAL 0 AND NOT next STREQUAL "7b")
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "the file must hold one JSON object, starting with {")
-      elseif(next STREQUAL "22")
-        set(keep "")
-        if(depth EQUAL 1)
-          set(keep value)
-        endif()
-        _cusinfo_string("${file}" "${hex}" ${pos} "${label}" "${keep}" end)
-        set(pos ${end})
-        set(type STRING)
-        set(state after)
-      elseif(rest MATCHES "${_CUSINFO_NUMBER_HEX}")
-        set(value "${CMAKE_MATCH_0}")
-        string(LENGTH "${value}" length)
-        math(EXPR pos "${pos} + ${length}")
-        set(type NUMBER)
-        set(state after)
-      elseif(rest MATCHES "^(74727565|66616c7365|6e756c6c)")
-        string(LENGTH "${CMAKE_MATCH_1}" length)
-        math(EXPR pos "${pos} + ${length}")
-        set(type BOOLEAN)
-        if(CMAKE_MATCH_1 STREQUAL "6e756c6c")
-          set(type NULL)
-        endif()
-        set(state after)
-      elseif(depth GREATER 0 AND rest MATCHES "${_CUSINFO_OPENING_RUN_HEX}")
-        # Nested [ and { "name": at once (deep nesting): one letter each on the stack.
-        set(opening "${CMAKE_MATCH_0}")
-        string(LENGTH "${opening}" length)
-        math(EXPR pos "${pos} + ${length}")
-        string(REGEX REPLACE "${_CUSINFO_OPENING_HEX}" "o" letters "${opening}")
-        string(REGEX REPLACE "(20|09|0a|0d)" "" letters "${letters}")
-        string(REPLACE "5b" "a" letters "${letters}")
-        string(APPEND stack "${letters}")
-        set(type OBJECT)
-        if(next STREQUAL "5b")
-          set(type ARRAY)
-        endif()
-        set(state value)
-        if(letters MATCHES "a$")
-          set(state first_value)
-        endif()
-      elseif(next STREQUAL "7b")
-        math(EXPR pos "${pos} + 2")
-        string(APPEND stack "o")
-        set(type OBJECT)
-        set(state first_name)
-      elseif(next STREQUAL "5b")
-        math(EXPR pos "${pos} + 2")
-        string(APPEND stack "a")
-        set(type ARRAY)
-        set(state first_value)
-      elseif(next STREQUAL "5d" AND stack MATCHES "a$")
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a comma before the closing bracket")
-      elseif(depth EQUAL 1)
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a string or an integer expected as ${label}")
-      else()
-        _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a value expected in ${label}")
-      endif()
-      if(depth EQUAL 1)
-        list(APPEND types ${type})
-        list(APPEND values x${value})
-      endif()
+    elseif(next STREQUAL "2f")
+      _cusinfo_syntax_error("${file}" "${hex}" ${pos} "comments are not JSON")
+    elseif(NOT next STREQUAL "7d")
+      _cusinfo_syntax_error("${file}" "${hex}" ${pos} "a comma or the closing brace expected")
     endif()
   endwhile()
-  if(pos LESS size)
+  math(EXPR pos "${pos} + 2")
+  _cusinfo_skip_blanks(${pos} pos next)
+  if(NOT next STREQUAL "")
     _cusinfo_syntax_error("${file}" "${hex}" ${pos} "text after the closing brace")
   endif()
   foreach(list names places types values)
@@ -427,28 +388,15 @@ function(_cusinfo_parse file hex prefix)
 endfunction()
 
 # The member rules on what _cusinfo_parse recorded, in this order: in file
-# order, an unknown or repeated name and a value that is an object or an
-# array; then a missing member, in the table's order. Sets <member>_type
-# and <member>_value in the caller.
+# order, an unknown or a repeated name; then a missing member, in the
+# table's order. Sets <member>_type and <member>_value in the caller.
 function(_cusinfo_members file hex prefix)
   set(seen "")
   set(index 0)
-  foreach(name_hex IN LISTS ${prefix}_names)
-    string(SUBSTRING "${name_hex}" 1 -1 name_hex)
-    list(GET ${prefix}_types ${index} type)
-    list(GET ${prefix}_values ${index} value)
-    string(SUBSTRING "${value}" 1 -1 value)
-    list(GET ${prefix}_places ${index} place)
-    math(EXPR index "${index} + 1")
-    set(member "")
-    foreach(name IN LISTS _CUSINFO_MEMBERS)
-      string(HEX "${name}" known)
-      if(name_hex STREQUAL known)
-        set(member ${name})
-      endif()
-    endforeach()
-    if(member STREQUAL "")
+  foreach(member IN LISTS ${prefix}_names)
+    if(member STREQUAL "?")
       # Never shown: a name can be mistyped key material.
+      list(GET ${prefix}_places ${index} place)
       _cusinfo_position("${hex}" ${place} where)
       string(REPLACE ";" ", " members "${_CUSINFO_MEMBERS}")
       _cusinfo_fail("${file}" "" "an unknown member name at ${where}; the members are ${members}")
@@ -457,11 +405,12 @@ function(_cusinfo_members file hex prefix)
       _cusinfo_fail("${file}" ${member} "is given more than once")
     endif()
     list(APPEND seen ${member})
-    if(type MATCHES "^(OBJECT|ARRAY)$")
-      _cusinfo_fail("${file}" ${member} "must be a single value, got ${type}")
-    endif()
+    list(GET ${prefix}_types ${index} type)
+    list(GET ${prefix}_values ${index} value)
+    string(SUBSTRING "${value}" 1 -1 value)
     set(${member}_type ${type} PARENT_SCOPE)
     set(${member}_value "${value}" PARENT_SCOPE)
+    math(EXPR index "${index} + 1")
   endforeach()
   foreach(member IN LISTS _CUSINFO_MEMBERS)
     if(NOT member IN_LIST seen)
@@ -534,14 +483,32 @@ function(_cusinfo_key file member type value out)
   set(${out} "${bytes}" PARENT_SCOPE)
 endfunction()
 
-# Reads the file's bytes as hex into out, without a byte-order mark,
-# refusing what is not a readable regular file (a FIFO would block the
-# configure), a large file, NUL bytes and bytes that are not UTF-8.
-function(_cusinfo_read file out)
+# Stops with why a path that cannot be looked up is no file to read: a
+# symbolic-link loop or a chain too long, a dangling link, a folder of the
+# path that cannot be searched, or nothing there. Only the reason of stat's
+# message (in the C locale, after its last ": ") is read, never the path.
+function(_cusinfo_unreachable file)
+  execute_process(COMMAND env LC_ALL=C stat -L -- "${file}" OUTPUT_QUIET ERROR_VARIABLE why)
+  execute_process(COMMAND test -L "${file}" RESULT_VARIABLE not_link)
+  string(REGEX REPLACE ".*: |\n" "" why "${why}")
+  if(why STREQUAL "Too many levels of symbolic links")
+    _cusinfo_fail("${file}" "" "cannot be opened: too many levels of symbolic links (a loop, or a chain too long)")
+  elseif(not_link EQUAL 0)
+    _cusinfo_fail("${file}" "" "cannot be opened: a symbolic link to nothing (a dangling link)")
+  elseif(why STREQUAL "No such file or directory")
+    _cusinfo_fail("${file}" "" "no such file")
+  endif()
+  string(TOLOWER "${why}" why)
+  _cusinfo_fail("${file}" "" "cannot be opened: ${why}")
+endfunction()
+
+# Refuses a path that is not a readable regular file (a FIFO would block
+# the configure), saying which.
+function(_cusinfo_check_path file)
   # Not EXISTS: it is false for a file that exists but cannot be read.
   execute_process(COMMAND test -e "${file}" RESULT_VARIABLE missing)
   if(NOT missing EQUAL 0)
-    _cusinfo_fail("${file}" "" "no such file")
+    _cusinfo_unreachable("${file}")
   endif()
   execute_process(COMMAND test -f "${file}" RESULT_VARIABLE not_regular)
   if(NOT not_regular EQUAL 0)
@@ -551,16 +518,10 @@ function(_cusinfo_read file out)
   if(NOT not_readable EQUAL 0)
     _cusinfo_fail("${file}" "" "cannot be read")
   endif()
-  # The limit counts every byte, a byte-order mark too.
-  file(SIZE "${file}" size)
-  if(size GREATER _CUSINFO_MAX_BYTES)
-    _cusinfo_fail("${file}" "" "is larger than ${_CUSINFO_MAX_BYTES} bytes")
-  endif()
-  file(READ "${file}" hex HEX)
-  # A UTF-8 byte-order mark may stand first; positions count from after it.
-  if(hex MATCHES "^efbbbf")
-    string(SUBSTRING "${hex}" 6 -1 hex)
-  endif()
+endfunction()
+
+# Refuses the first NUL byte or byte that is not UTF-8 in hex, at its place.
+function(_cusinfo_check_encoding file hex)
   # The longest start of the file that is UTF-8 without a NUL byte, matched
   # a character at a time (RFC 3629: no overlong forms, no surrogates,
   # nothing above U+10FFFF).
@@ -580,6 +541,24 @@ function(_cusinfo_read file out)
     endif()
     _cusinfo_syntax_error("${file}" "${hex}" ${valid_digits} "${what}")
   endif()
+endfunction()
+
+# Reads the file's bytes as hex into out, without a byte-order mark,
+# refusing a path that is no readable regular file, a large file, NUL
+# bytes and bytes that are not UTF-8.
+function(_cusinfo_read file out)
+  _cusinfo_check_path("${file}")
+  # The limit counts every byte, a byte-order mark too.
+  file(SIZE "${file}" size)
+  if(size GREATER _CUSINFO_MAX_BYTES)
+    _cusinfo_fail("${file}" "" "is larger than ${_CUSINFO_MAX_BYTES} bytes")
+  endif()
+  file(READ "${file}" hex HEX)
+  # A UTF-8 byte-order mark may stand first; positions count from after it.
+  if(hex MATCHES "^efbbbf")
+    string(SUBSTRING "${hex}" 6 -1 hex)
+  endif()
+  _cusinfo_check_encoding("${file}" "${hex}")
   set(${out} "${hex}" PARENT_SCOPE)
 endfunction()
 

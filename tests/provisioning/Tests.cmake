@@ -15,7 +15,7 @@ if(cusinfo_source_checks)
   add_test(NAME provisioning_differential
     COMMAND "${Python3_EXECUTABLE}" "${CMAKE_CURRENT_LIST_DIR}/differential.py"
       --reader "${PROJECT_SOURCE_DIR}/cmake/CusInfoProvisioning.cmake" --cmake "${CMAKE_COMMAND}"
-      --work "${CMAKE_CURRENT_BINARY_DIR}/provisioning-differential" --seed 1 --count 2000)
+      --work "${CMAKE_CURRENT_BINARY_DIR}/provisioning-differential" --seed 1 --count 2000 --hostile 1000)
   set_tests_properties(provisioning_differential PROPERTIES LABELS config TIMEOUT 600)
 endif()
 set_tests_properties(provisioning_files PROPERTIES LABELS config)

@@ -150,8 +150,6 @@ rejects("empty object" "{}" "id1 is missing")
 rejects_member("missing text field" field7 REMOVE "field7 is missing")
 rejects_member("missing key" hash_key REMOVE "hash_key is missing")
 rejects_member("unknown member" id4 "1" "an unknown member name at line [0-9]+, column [0-9]+; the members are")
-rejects_member("object value" id2 "{\"a\": 1}" "id2 must be a single value, got OBJECT")
-rejects_member("array value" field5 "[\"FIELD__5\"]" "field5 must be a single value, got ARRAY")
 string(REPLACE "\"id2\": \"abcd\"," "\"id2\": \"abcd\", \"id2\": 5," twice "${base}")
 rejects("duplicate identifier" "${twice}" "id2 is given more than once")
 string(REPLACE "\"id1\"" "\"hash_key\": \"${key}\", \"id1\"" twice "${base}")
@@ -233,7 +231,11 @@ foreach(case IN ITEMS
     "\\u with three digits last in a string|field5_text|\"field5\": \"ABCDE\\u004\"|not valid JSON at line 3, column 19: a raw control character or an escape that JSON does not define"
     "\\u with no digit last in a string|field5_text|\"field5\": \"ABCDEFG\\u\"|not valid JSON at line 3, column 21: a raw control character or an escape"
     "a zero character in an unknown member's name|field5_text|\"field\\u0000\": 1|refused at line 3, column 9: a member name holds .u0000"
-    "a zero character in a nested value|field5_text|\"field5\": [\"A\\u0000\"]|refused at line 3, column 16: the value of field5 holds .u0000"
+    "object value|id1_text|\"id1\": {\"a\": 1}|refused at line 2, column 10: the value of id1 is an object, not a string or an integer; JSON allows it"
+    "array value|field5_text|\"field5\": [\"FIELD__5\"]|refused at line 3, column 13: the value of field5 is an array, not a string or an integer"
+    "a nested value before a zero character in it|field5_text|\"field5\": [\"A\\u0000\"]|refused at line 3, column 13: the value of field5 is an array"
+    "a nested value of an unknown member|field5_text|\"fielt5\": {}|refused at line 3, column 13: the value of an unknown member is an object"
+    "a number's fault in the object|field5_text|\"field5\": 1.x|not valid JSON at line 3, column 15: a fraction without digits in the value of field5"
     "an unknown member's value is not named|field5_text|\"fielt5\": \"A\tB\"|not valid JSON at line 3, column 15: a raw control character or an escape that JSON does not define in the value of an unknown member"
     "raw control byte 0x1F|field5_text|\"field5\": \"ABCD${unit_separator}EFG\"|not valid JSON at line 3, column 18: a raw control character")
   string(REPLACE "|" ";" case "${case}")
@@ -249,18 +251,54 @@ foreach(case IN ITEMS
   endif()
   rejects("${name}" "${text}" "${expected}")
 endforeach()
-# Nesting is read to its end: a fault in it is a fault of the file's syntax.
+# A nested value is refused at its first byte; nothing after it is read.
 string(REPEAT "[" 3000 deep)
-rejects("deep nesting, never closed" "{\"id1\": ${deep}" "not valid JSON at line 1, column 3009: a value expected in the value of id1")
+set(nested "refused at line 1, column 9: the value of id1 is an array")
+rejects("deep nesting, never closed" "{\"id1\": ${deep}" "${nested}")
 string(REPEAT "]" 3000 closed)
-rejects("deep nesting, closed" "{\"id1\": ${deep}${closed}}" "id1 must be a single value, got ARRAY")
-rejects("deep nesting, closed once too often" "{\"id1\": ${deep}${closed}]}" "not valid JSON at line 1, column 6009: a comma or the closing brace expected")
-rejects("nesting of both kinds" "{\"id1\": [{\"a\": [[1, {}], []]}, 2, {\"b\" 3}]}" "not valid JSON at line 1, column 40: a colon after the member name expected")
+rejects("deep nesting, closed" "{\"id1\": ${deep}${closed}}" "${nested}")
+rejects("deep nesting, closed once too often" "{\"id1\": ${deep}${closed}]}" "${nested}")
+rejects("nesting of both kinds, a fault inside" "{\"id1\": [{\"a\": [[1, {}], []]}, 2, {\"b\" 3}]}" "${nested}")
+rejects("nesting with numbers and literals that are not JSON" "{\"id1\": [1., -, nul, NaN]}" "${nested}")
+
+# A number or a literal that is not JSON is named at the byte where it
+# stops being JSON, with its fault; as the whole file, it is no object.
+foreach(case IN ITEMS "-x|9|a minus without digits" "-|9|a minus without digits"
+    "-Infinity|9|a minus without digits" "1.x|10|a fraction without digits" "1.|10|a fraction without digits"
+    "1.e5|10|a fraction without digits" "1e|10|an exponent without digits" "1E+|11|an exponent without digits"
+    "1.5e-x|13|an exponent without digits" "-01|10|a number with a leading zero"
+    "tru|11|an unknown literal" "nan|9|an unknown literal" "fals|12|an unknown literal" "nul|11|an unknown literal"
+    "NaN|8|a string or an integer expected" "Infinity|8|a string or an integer expected"
+    "truex|12|a comma or the closing brace expected" "1.5.3|11|a comma or the closing brace expected"
+    "1e5.5|11|a comma or the closing brace expected")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 value)
+  list(GET case 1 column)
+  list(GET case 2 expected)
+  rejects("value ${value}" "{\"id1\":${value}}" "not valid JSON at line 1, column ${column}: ${expected}")
+  # Cut after the value, the file ends where the closing brace stood.
+  if(NOT expected MATCHES "expected$")
+    string(LENGTH "{\"id1\":${value}" length)
+    math(EXPR last "${length} + 1")
+    if(column LESS last)
+      set(last ${column})
+    endif()
+    rejects("value ${value} last in the file" "{\"id1\":${value}" "not valid JSON at line 1, column ${last}: ${expected}")
+  endif()
+endforeach()
+foreach(text IN ITEMS "-" "1." "nul" "[1.]" "[1,-]" "[1,nul]")
+  rejects("the whole file ${text}" "${text}" "not valid JSON at line 1, column 1: the file must hold one JSON object")
+endforeach()
 
 # Of several faults the first of: the size, the encoding, the first place
 # the text stops being one strict JSON object, the members.
 foreach(case IN ITEMS
-    "a nested value before a syntax fault|{\"id1\": {\"a\": 1}, \"id2\" 2}|not valid JSON at line 1, column 25: a colon"
+    "a nested value before a syntax fault|{\"id1\": {\"a\": 1}, \"id2\" 2}|refused at line 1, column 9: the value of id1 is an object"
+    "a syntax fault before a nested value|{\"id1\" 1, \"id2\": [1]}|not valid JSON at line 1, column 8: a colon"
+    "an unknown member before a nested value|{\"idx\": 1, \"id1\": [1]}|refused at line 1, column 19: the value of id1 is an array"
+    "a repeated member before a nested value|{\"id1\": 1, \"id1\": {}}|refused at line 1, column 19: the value of id1 is an object"
+    "a zero character before a nested value|{\"id1\": \"\\u0000\", \"id2\": []}|refused at line 1, column 10: the value of id1 holds .u0000"
+    "a number's fault before a nested value|{\"id1\": 1., \"id2\": []}|not valid JSON at line 1, column 11: a fraction without digits"
     "a repeated member before a syntax fault|{\"id1\": 1, \"id1\": 2, }|not valid JSON at line 1, column 22: a comma before the closing brace"
     "an unknown member before an undefined escape|{\"idx\": 1, \"id1\": \"\\q\"}|not valid JSON at line 1, column 20: a raw control character or an escape"
     "a zero character before a syntax fault|{\"id1\": \"\\u0000\", \"id2\" 2}|refused at line 1, column 10: the value of id1 holds .u0000"
@@ -343,6 +381,12 @@ foreach(case IN ITEMS
     "an encoded surrogate|{\"\\355\\240\\200\": 1}|line 1, column 3: ${bad} .0xed."
     "U+110000, beyond the last character|{\"\\364\\220\\200\\200\": 1}|line 1, column 3: ${bad} .0xf4."
     "a lead byte beyond U+10FFFF|{\"\\365\\200\\200\\200\": 1}|line 1, column 3: ${bad} .0xf5."
+    "U+07FF overlong in three bytes|{\"\\340\\237\\277\": 1}|line 1, column 3: ${bad} .0xe0."
+    "an overlong slash in three bytes|{\"\\340\\200\\257\": 1}|line 1, column 3: ${bad} .0xe0."
+    "U+7F overlong in two bytes|{\"\\301\\277\": 1}|line 1, column 3: ${bad} .0xc1."
+    "U+FFFF overlong in four bytes|{\"\\360\\217\\277\\277\": 1}|line 1, column 3: ${bad} .0xf0."
+    "the last surrogate, encoded|{\"\\355\\277\\277\": 1}|line 1, column 3: ${bad} .0xed."
+    "a three-byte character cut short|{\"\\342\\202\": 1}|line 1, column 3: ${bad} .0xe2."
     "a bad byte before an LF|{\\377}\\n|line 1, column 2: ${bad} .0xff."
     "a bad byte after a CR LF line|{\\r\\n \\377}|line 2, column 2: ${bad}"
     "a NUL byte after a CR LF line|{\\r\\n\\000}|line 2, column 1: a NUL byte"
@@ -362,6 +406,11 @@ foreach(case IN ITEMS
     "a syntax fault after a byte-order mark|\\357\\273\\277{\"id1\" 1}|not valid JSON at line 1, column 8: a colon"
     "a zero character after a byte-order mark|\\357\\273\\277{\"id1\": \"\\\\u0000\"}|refused at line 1, column 10: the value of id1 holds .u0000"
     "U+10FFFF, the last character, passes the encoding|{\"\\364\\217\\277\\277\": 1}|an unknown member name at line 1, column 2"
+    "U+0080, the first of two bytes, passes|{\"\\302\\200\": 1}|an unknown member name at line 1, column 2"
+    "U+0800, the first of three bytes, passes|{\"\\340\\240\\200\": 1}|an unknown member name at line 1, column 2"
+    "U+D7FF, the last before the surrogates, passes|{\"\\355\\237\\277\": 1}|an unknown member name at line 1, column 2"
+    "U+E000, the first after the surrogates, passes|{\"\\356\\200\\200\": 1}|an unknown member name at line 1, column 2"
+    "U+10000, the first of four bytes, passes|{\"\\360\\220\\200\\200\": 1}|an unknown member name at line 1, column 2"
     "a backslash last in the file|{\"id1\": \"ab\\134|not valid JSON at line 1, column 9: the value of id1 has no closing quote"
     "\\u with two digits at the file's end|{\"id1\": \"\\\\u00|not valid JSON at line 1, column 10: a raw control character or an escape")
   reads_bytes("${case}" "")
@@ -423,6 +472,24 @@ execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.json")
 reads_path("a directory: not a regular file" "${WORK_DIR}/a directory.json" "not a regular file")
 reads_path("a FIFO: not a regular file" "${WORK_DIR}/fifo.json" "not a regular file")
 reads_path("missing file" "${WORK_DIR}/missing.json" "no such file")
+# Paths that exist but lead to no file say why: a loop, a chain longer than
+# the system follows (40 links), a link to nothing, a file as a folder.
+file(WRITE "${WORK_DIR}/linked.json" "${base}")
+set(link "${WORK_DIR}/linked.json")
+foreach(step RANGE 1 45)
+  file(CREATE_LINK "${link}" "${WORK_DIR}/chain-${step}" SYMBOLIC)
+  set(link "${WORK_DIR}/chain-${step}")
+endforeach()
+file(CREATE_LINK "loop-b" "${WORK_DIR}/loop-a" SYMBOLIC)
+file(CREATE_LINK "loop-a" "${WORK_DIR}/loop-b" SYMBOLIC)
+file(CREATE_LINK "missing.json" "${WORK_DIR}/dangling" SYMBOLIC)
+set(too_many "cannot be opened: too many levels of symbolic links .a loop, or a chain too long.")
+reads_path("a chain of 40 links" "${WORK_DIR}/chain-40" "")
+reads_path("a chain of 41 links" "${WORK_DIR}/chain-41" "chain-41: ${too_many}")
+reads_path("a symbolic-link loop" "${WORK_DIR}/loop-a" "loop-a: ${too_many}")
+reads_path("a loop as a folder of the path" "${WORK_DIR}/loop-a/x.json" "x.json: ${too_many}")
+reads_path("a dangling link" "${WORK_DIR}/dangling" "dangling: cannot be opened: a symbolic link to nothing .a dangling link.")
+reads_path("a file as a folder of the path" "${WORK_DIR}/linked.json/x.json" "x.json: cannot be opened: not a directory")
 # A file that exists but cannot be read, in the owner-only work folder.
 # Root reads everything: as root the reader runs without its capabilities,
 # so that the file's mode holds for it as for any owner.

@@ -6,25 +6,30 @@
 Generates provisioning files (valid ones, byte and token mutations, escapes
 in every spelling, numbers at and around the limits, sizes around the limit,
 LF, CR LF and CR line ends, byte-order marks, long multi-byte strings, deep
-nesting, text that means something to CMake) and runs each through the
-reader (cmake -P) and through an oracle: Python's json module plus the rules
-docs/provisioning.md states, the order of faults included. The verdicts must
-agree, an accepted file's values must equal the oracle's, and a refusal must
-come from the reader, name what the oracle names (the exact line and column,
-or the member) and show no key material.
+nesting, text that means something to CMake) and, from a second generator,
+hostile cases (see generate_hostile) and paths that lead to no file. Runs
+each through the reader (cmake -P) and through an oracle: Python's json
+module plus the rules docs/provisioning.md states, the order of faults
+included. The verdicts must agree, an accepted file's values must equal the
+oracle's, and a refusal must come from the reader, name what the oracle
+names (the exact line and column and the fault, or the member) and show no
+key material. Prints the reader's median and slowest time a case.
 
-  differential.py --reader cmake/CusInfoProvisioning.cmake --work DIR [--seed N] [--count N]
+  differential.py --reader cmake/CusInfoProvisioning.cmake --work DIR [--seed N] [--count N] [--hostile N]
 """
 
 import argparse
+import base64
 import concurrent.futures
 import json
 import os
 import random
 import re
+import statistics
 import subprocess
 import sys
 import threading
+import time
 
 MEMBERS = ["id1", "id2", "id3", "field5", "field6", "field7", "field8", "hash_key"]
 MAX_BYTES = 8192
@@ -80,51 +85,110 @@ def _escape_code(text, i):
     return None
 
 
+DIGITS = re.compile(r"[0-9]+")
+INTEGER = re.compile(r"0|[1-9][0-9]*")
+LITERALS = ("true", "false", "null")
+
+
+def number_fault(text, i):
+    """Where the number at i stops being JSON's and why, or None."""
+    j = i + (text[i] == "-")
+    integer = INTEGER.match(text, j)
+    if not integer:
+        return j, "a minus without digits"
+    j = integer.end()
+    if text[j:j + 1] in tuple("0123456789"):
+        return j, "a number with a leading zero"
+    if text[j:j + 1] == ".":
+        fraction = DIGITS.match(text, j + 1)
+        if not fraction:
+            return j + 1, "a fraction without digits"
+        j = fraction.end()
+    if text[j:j + 1] in ("e", "E"):
+        j += 2 if text[j + 1:j + 2] in ("+", "-") else 1
+        if not DIGITS.match(text, j):
+            return j, "an exponent without digits"
+    return None
+
+
+def literal_fault(text, i):
+    """Where the text at i leaves the literal its first letter starts, or
+    None; text that starts no literal is no value."""
+    for word in LITERALS:
+        if text[i] == word[0]:
+            k = 0
+            while k < len(word) and text[i + k:i + k + 1] == word[k]:
+                k += 1
+            return None if k == len(word) else (i + k, "an unknown literal")
+    return i, "a string or an integer expected"
+
+
+def string_fault(text, i):
+    """The string token at i as the rules read it: its first fault, as
+    (char offset, kind, what), or None; and the offset after it (None when
+    it is not JSON: Python's json names the place). The file ending in it
+    (a lone backslash last too) comes first, named at its quote; then a
+    \\u0000 or a lone surrogate escape before the first raw control
+    character or escape JSON does not define."""
+    fault = None
+    j = i + 1
+    while j < len(text) and text[j] != '"':
+        code = _escape_code(text, j) if text[j] == "\\" else None
+        step = 1 if text[j] != "\\" else 6 if code is not None else 2
+        if text[j] < " " or (step == 2 and text[j + 1:j + 2] not in '"\\/bfnrt'):
+            return fault, None
+        if fault is None and code == 0:
+            fault = (j, "rule", r"(a member name|the value of \S+|the value of an unknown member) holds \\u0000")
+        if fault is None and code is not None and 0xD800 <= code <= 0xDFFF:
+            low = _escape_code(text, j + 6) if text[j + 6:j + 7] == "\\" else None
+            if code >= 0xDC00 or low is None or not 0xDC00 <= low <= 0xDFFF:
+                fault = (j, "rule", r".* holds a lone surrogate escape")
+            else:
+                step = 12
+        j += step
+    if j >= len(text):
+        return (i, "syntax", r"(a member name|the value of \S+|the value of an unknown member) has no closing quote"), j
+    return fault, j + 1
+
+
 def scan(text, limit):
-    """Walks text (valid JSON up to limit) as a person would: the first
-    thing before limit that the reader refuses although Python's json
-    accepts it, as (char offset, "syntax" or "rule", what), or None; and the
-    char offsets of the top-level member names."""
+    """Walks the object's top level (valid JSON up to limit) as the rules
+    read it: the first thing at or before limit that they refuse although
+    Python's json may accept it, as (char offset, "syntax" or "rule", what),
+    or None; and the char offsets of the member names. A member's value
+    that is not a string ends the walk: a nested value at its first byte, a
+    number or literal wherever it stops being JSON's."""
     names = []
-    i = 0
-    while i < len(text) and text[i] in WS:
-        i += 1
-    if i < min(limit, len(text)) and text[i] != "{":
+    i = len(text) - len(text.lstrip(WS))
+    if i < limit and text[i] != "{":
         return (i, "syntax", "the file must hold one JSON object"), names
-    depth = 0
-    expect_name = False
-    while i < min(limit, len(text)):
+    expect, label = "name", ""
+    i += 1
+    while i < len(text) and (i < limit or (i == limit and expect == "value")):
         c = text[i]
         if c == '"':
-            if depth == 1 and expect_name:
+            fault, end = string_fault(text, i)
+            if fault or end is None:
+                return fault, names
+            if expect == "name" and end <= limit:
                 names.append(i)
-                expect_name = False
-            j = i + 1
-            while j < min(limit, len(text)) and text[j] != '"':
-                if text[j] != "\\":
-                    j += 1
-                    continue
-                code = _escape_code(text, j)
-                if code == 0:
-                    what = r"(a member name|the value of \S+|the value of an unknown member) holds \\u0000"
-                    return (j, "rule", what), names
-                if code is not None and 0xD800 <= code <= 0xDFFF:
-                    low = _escape_code(text, j + 6) if text[j + 6:j + 7] == "\\" else None
-                    if code >= 0xDC00 or low is None or not 0xDC00 <= low <= 0xDFFF:
-                        return (j, "rule", r".* holds a lone surrogate escape"), names
-                    j += 6
-                j += 6 if code is not None else 2
-            i = j + 1
+                name = json.loads(text[i:end])
+                label = "the value of " + (name if name in MEMBERS else "an unknown member")
+            expect, i = ("colon" if expect == "name" else "after"), end
             continue
-        if c in "{[":
-            depth += 1
-            expect_name = c == "{" and depth == 1
-        elif c in "}]":
-            depth -= 1
-        elif c == "," and depth == 1:
-            expect_name = True
-        elif c in "NI" or (c == "-" and text[i + 1:i + 2] == "I"):
-            return (i, "syntax", "a string or an integer expected|a value expected"), names
+        if expect == "value" and c in "{[":
+            kind = "an object" if c == "{" else "an array"
+            return (i, "rule", "%s is %s, not a string or an integer" % (label, kind)), names
+        if expect == "value" and c not in WS:
+            fault = number_fault(text, i) if c in "-0123456789" else literal_fault(text, i)
+            if fault:
+                joint = " as " if fault[1].endswith("expected") else " in "
+                return (fault[0], "syntax", fault[1] + joint + label), names
+            expect = "after"
+        elif c == ":":
+            expect = "value"
+        elif c == ",":
+            expect = "name"
         i += 1
     return None, names
 
@@ -176,14 +240,24 @@ def oracle(data):
         if name in seen:
             raise Refused("a name given twice", name + " is given more than once")
         seen.add(name)
-        if isinstance(member, (JsonObject, list)):
-            kind = "OBJECT" if isinstance(member, JsonObject) else "ARRAY"
-            raise Refused("a nested value", "%s must be a single value, got %s" % (name, kind))
     given = dict(value)
     for name in MEMBERS:
         if name not in given:
             raise Refused(name + " missing", name + " is missing")
     return {name: member_value(name, given[name]) for name in MEMBERS}
+
+
+def path_oracle(setup, data):
+    """The values a correct reader takes from what stands at the path, or
+    Refused: a path that leads to no regular file says why."""
+    kind, arg = setup or (None, None)
+    if kind in ("dir", "fifo", "dir-link"):
+        raise Refused("not a regular file", "not a regular file")
+    if kind == "loop" or (kind == "chain" and arg > 40):
+        raise Refused("a loop or a chain too long", "cannot be opened: too many levels of symbolic links")
+    if kind == "dangling":
+        raise Refused("a dangling link", "cannot be opened: a symbolic link to nothing")
+    return oracle(data)
 
 
 def member_value(name, value):
@@ -456,6 +530,170 @@ def generate(rng):
     return data
 
 
+# The hostile generator --------------------------------------------------
+# Files as they reach a build machine by hand: several faults at once,
+# faults inside nested values, cut short, line ends mixed, keys pasted in
+# other forms, Windows paths, DOS end-of-file bytes and NUL padding, merge
+# conflicts and diffs, UTF-8 at the edge of each byte range; and paths that
+# lead to no file, or that hold text meaning something to CMake or a shell.
+
+# Numbers and literals that stop short of JSON's, and their neighbours.
+MALFORMED = ["-", "-x", "--1", "-Infinity", "Infinity", "NaN", "nan", "1.", "1.x", "1.e5", ".5", "+1",
+             "1e", "1E+", "1e-x", "1.5e", "1.5.3", "1e5.5", "00", "-01", "0x10", "1_0", "t", "tru", "tRue",
+             "truex", "f", "fals", "falsey", "n", "nul", "nulll", "None", "undefined", "-0.0e-0"]
+# Nested values with faults inside or after them.
+NESTED = ["[1.]", "[1,-]", "[1,nul]", "[NaN]", '{"a":"\\u0000"}', "[1,]", '{"a" 1}', "[", "{", "[[[[",
+          '{"id1":[}', '["\\ud800"]', "[1 2]", '{"a":1}}', "[]]", '[/* c */]', '{"a":[1,{"b":tru}]}']
+# UTF-8 at the edges of each byte range, valid and not.
+UTF8_EDGES = [b"\x7f", b"\xc2\x80", b"\xdf\xbf", b"\xe0\xa0\x80", b"\xed\x9f\xbf", b"\xee\x80\x80",
+              b"\xef\xbf\xbf", b"\xf0\x90\x80\x80", b"\xf4\x8f\xbf\xbf", b"\xc0\x80", b"\xc1\xbf",
+              b"\xe0\x80\x80", b"\xe0\x9f\xbf", b"\xed\xa0\x80", b"\xed\xbf\xbf", b"\xf0\x80\x80\x80",
+              b"\xf0\x8f\xbf\xbf", b"\xf4\x90\x80\x80", b"\xf5\x80\x80\x80", b"\xf8\x88\x80\x80\x80",
+              b"\xfe", b"\xff", b"\x80", b"\xbf", b"\xe2\x82", b"\xf0\x9f\x98", b"\xc3"]
+WINDOWS_PATHS = ["C:\\Users\\admin\\prov.json", "D:\\keys\\new\\k", "\\\\server\\share\\tab", "C:\\temp\\",
+                 "C:\\ABCDE", "C:\\u0041\\b", "C:\\fIELD\\5"]
+# Text and paths that mean something to CMake or a shell, in file names.
+PATH_PIECES = [" ", ";", "${x}", "${}", "[[", "]]", "#", '"', "'", "\\", "$", "\u00e9", "a b", "*", "\\;"]
+
+
+def member_index(members, wanted):
+    """The index of the member named wanted (however spelt), or any."""
+    for i, (name, _) in enumerate(members):
+        try:
+            if json.loads(name) == wanted:
+                return i
+        except ValueError:
+            continue
+    return 0
+
+
+def malformed_value(rng, members):
+    i = rng.randrange(len(members))
+    members[i] = (members[i][0], rng.choice(MALFORMED))
+    return members
+
+
+def nested_fault(rng, members):
+    """A value nested, faults inside it, another fault after it now and then."""
+    i = rng.randrange(len(members))
+    depth = rng.choice([0, 0, 1, 3])
+    members[i] = (members[i][0], "[" * depth + rng.choice(NESTED) + "]" * depth)
+    if rng.random() < 0.3:
+        members.insert(i + 1, rng.choice([('"id1"', "1."), ('"idx"', "1"), ('"id2"', '"\\u0000"'), ("id3", "2")]))
+    return members
+
+
+def pasted_key(rng, members):
+    """The key as other tools write it: a UUID, a C array, base64, spaced or prefixed hex."""
+    key = bytes(rng.randrange(256) for _ in range(16))
+    uuid = "%s-%s-%s-%s-%s" % tuple(key.hex()[a:b] for a, b in ((0, 8), (8, 12), (12, 16), (16, 20), (20, 32)))
+    c_array = "{" + ", ".join("0x%02x" % b for b in key) + "}"
+    value = rng.choice(['"%s"' % uuid, '"{%s}"' % uuid.upper(), c_array, '"%s"' % c_array,
+                        "[" + ", ".join(str(b) for b in key) + "]", '"%s"' % base64.b64encode(key).decode(),
+                        '"%s"' % " ".join("%02x" % b for b in key), '"0x%s"' % key.hex(), '"%s"' % key.hex().upper()])
+    members[member_index(members, "hash_key")] = ('"hash_key"', value)
+    return members
+
+
+def windows_path(rng, members):
+    """A Windows path pasted into a value or a name, its backslashes as typed or escaped."""
+    path = rng.choice(WINDOWS_PATHS)
+    text = '"' + (path.replace("\\", "\\\\") if rng.random() < 0.5 else path) + '"'
+    i = rng.randrange(len(members))
+    if rng.random() < 0.8:
+        members[i] = (members[i][0], text)
+    else:
+        members.insert(i, (text, "1"))
+    return members
+
+
+def several_faults(rng, members):
+    for _ in range(rng.randint(2, 4)):
+        mutate = rng.choice([mutate_token, mutate_escape, malformed_value, nested_fault, pasted_key,
+                             windows_path, cmake_text])
+        members = mutate(rng, members)
+    return members
+
+
+def lines(members):
+    """One member a line, LF line ends."""
+    return "{\n" + ",\n".join("  %s: %s" % member for member in members) + "\n}\n"
+
+
+def mixed_ends(rng, text):
+    return "".join(rng.choice(["\n", "\r\n", "\r", "\n\r"]) if c == "\n" else c for c in text)
+
+
+def merge_or_diff(rng, text):
+    """Merge-conflict markers around a line, or a diff's prefixes and header."""
+    rows = text.split("\n")
+    if rng.random() < 0.5:
+        at = rng.randrange(len(rows))
+        theirs = rows[at].replace('"', "'") if rng.random() < 0.5 else rows[at]
+        rows[at:at + 1] = ["<<<<<<< HEAD", rows[at], "=======", theirs, ">>>>>>> provisioning"]
+    else:
+        mark = rng.choice(["+", " ", "-", None])
+        rows = [(mark or rng.choice("+- ")) + row for row in rows]
+        if rng.random() < 0.5:
+            rows[:0] = ["--- a/product.json", "+++ b/product.json", "@@ -1,10 +1,10 @@"]
+    return "\n".join(rows)
+
+
+def dos_tail(rng, data):
+    """A DOS end-of-file byte, NUL padding, or both, after the text or in it."""
+    tail = rng.choice([b"\x1a", b"\r\n\x1a", b"\x1a" * 7, b"\0" * rng.randint(1, 512), b"\x1a" + b"\0" * 127])
+    at = len(data) if rng.random() < 0.8 else rng.randrange(len(data) + 1)
+    return data[:at] + tail + data[at:]
+
+
+def utf8_edge(rng, data):
+    """A character at the edge of a UTF-8 byte range, most often inside a string."""
+    quotes = [m.end() for m in re.finditer(b'"', data)]
+    at = rng.choice(quotes) if quotes and rng.random() < 0.8 else rng.randrange(len(data) + 1)
+    piece = rng.choice(UTF8_EDGES)
+    drop = rng.choice([0, 0, 1, 2])
+    return data[:at] + piece + data[at + drop:]
+
+
+def path_setup(rng):
+    """What stands at the reader's path: a folder, a FIFO, a symbolic-link
+    loop, a chain of links (the system follows 40), a dangling link, a link
+    to a folder; or a regular file whose name holds odd text."""
+    kind = rng.choice(["dir", "fifo", "loop", "chain", "dangling", "dir-link", "odd", "odd"])
+    if kind == "chain":
+        return kind, rng.choice([1, 2, 39, 40, 41, 60])
+    if kind == "odd":
+        return kind, "".join(rng.choice(PATH_PIECES) for _ in range(rng.randint(1, 4)))
+    return kind, None
+
+
+def generate_hostile(rng):
+    """A file (bytes) and what stands at its path (None: the file itself)."""
+    members = valid_members(rng)
+    kind = rng.randrange(11)
+    mutate = {0: several_faults, 1: nested_fault, 2: malformed_value, 3: pasted_key, 4: windows_path}
+    if kind in mutate:
+        members = mutate[kind](rng, members)
+    text = lines(members) if kind in (5, 6, 7) else compose(rng, members)
+    if kind == 6:
+        text = mixed_ends(rng, text)
+    elif kind == 7:
+        text = merge_or_diff(rng, text)
+    data = text.encode("utf-8")
+    if kind == 0 and rng.random() < 0.3:
+        data = mutate_bytes(rng, data)
+    elif kind == 5:
+        data = data[:rng.randrange(len(data) + 1)]
+    elif kind == 8:
+        data = dos_tail(rng, data)
+    elif kind == 9:
+        data = utf8_edge(rng, data)
+    setup = path_setup(rng) if kind == 10 else None
+    if setup and rng.random() < 0.5:
+        data = generate(rng)
+    return data, setup
+
+
 # The reader -------------------------------------------------------------
 
 DEFINE = re.compile(r"#define CUSIF_PROV_(\w+) (.*)")
@@ -463,10 +701,17 @@ HEX_RUN = re.compile(r"[0-9a-fA-F]{6,}")
 
 
 def run_reader(cmake, reader, path, header):
+    """The reader's exit code (None when it hangs), output, values (when
+    it accepts) and time."""
     if os.path.exists(header):
         os.remove(header)
-    done = subprocess.run([cmake, "-DCUSINFO_PROVISIONING=" + path, "-DCUSINFO_HEADER=" + header,
-                           "-P", reader], capture_output=True, text=True, errors="replace", timeout=60)
+    start = time.monotonic()
+    try:
+        done = subprocess.run([cmake, "-DCUSINFO_PROVISIONING=" + path, "-DCUSINFO_HEADER=" + header,
+                               "-P", reader], capture_output=True, encoding="utf-8", errors="replace", timeout=60)
+    except subprocess.TimeoutExpired:
+        return None, "the reader did not end within 60 s", None, time.monotonic() - start
+    seconds = time.monotonic() - start
     values = None
     if done.returncode == 0:
         values = {}
@@ -475,7 +720,50 @@ def run_reader(cmake, reader, path, header):
                 match = DEFINE.match(line)
                 if match:
                     values[match.group(1).lower()] = match.group(2)
-    return done.returncode, done.stdout + done.stderr, values
+    return done.returncode, done.stdout + done.stderr, values, seconds
+
+
+def remove(paths):
+    for path in paths:
+        if os.path.isdir(path) and not os.path.islink(path):
+            os.rmdir(path)
+        elif os.path.lexists(path):
+            os.remove(path)
+
+
+def make_path(work, index, data, setup):
+    """Puts a case at its path as setup says; returns the path and every
+    name it made."""
+    kind, arg = setup or (None, None)
+    base = os.path.join(work, "case-%d" % index)
+    path = base + (arg if kind == "odd" else "") + ".json"
+    links = ["%s.link-%d" % (base, k) for k in range(1, arg)] if kind == "chain" else []
+    made = links + [base + ".target", base + ".loop", base + ".dir", path]
+    remove(made)
+    if kind == "dir":
+        os.mkdir(path)
+    elif kind == "fifo":
+        os.mkfifo(path)
+    elif kind == "loop":
+        os.symlink(os.path.basename(path), base + ".loop")
+        os.symlink(os.path.basename(base + ".loop"), path)
+    elif kind == "dangling":
+        os.symlink(os.path.basename(base + ".missing"), path)
+    elif kind == "dir-link":
+        os.mkdir(base + ".dir")
+        os.symlink(os.path.basename(base + ".dir"), path)
+    elif kind == "chain":
+        # The path is the last of arg links, each to the one before it, the first to the file.
+        target = base + ".target"
+        with open(target, "wb") as out:
+            out.write(data)
+        for link in links + [path]:
+            os.symlink(os.path.basename(target), link)
+            target = link
+    else:
+        with open(path, "wb") as out:
+            out.write(data)
+    return path, made
 
 
 def header_value(name, value):
@@ -485,23 +773,24 @@ def header_value(name, value):
     return ", ".join("0x%02x" % b for b in value)
 
 
-def check(index, data, cmake, reader, work):
-    """Returns a list of findings for one file (empty when it agrees) and
-    whether the oracle accepts it."""
-    path = os.path.join(work, "case-%d.json" % index)
+def check(index, case, cmake, reader, work):
+    """Returns a list of findings for one case (empty when it agrees),
+    whether the oracle accepts it, and the reader's time."""
+    data, setup = case
+    path, made = make_path(work, index, data, setup)
     header = os.path.join(work, "case-%d" % index, "CusInfoProvisioning.h")
-    with open(path, "wb") as out:
-        out.write(data)
     try:
-        expected = oracle(data)
+        expected = path_oracle(setup, data)
         why = None
     except Refused as refusal:
         expected = None
         why = refusal
-    code, output, values = run_reader(cmake, reader, path, header)
+    code, output, values, seconds = run_reader(cmake, reader, path, header)
     flat = " ".join(output.split())
     findings = []
-    if expected is not None and code != 0:
+    if code is None:
+        findings.append(output)
+    elif expected is not None and code != 0:
         findings.append("the oracle accepts it, the reader refuses it: " + flat[:300])
     elif expected is None and code == 0:
         findings.append("the oracle refuses it (%s), the reader accepts it" % why)
@@ -514,7 +803,8 @@ def check(index, data, cmake, reader, work):
             findings.append("an accepted file printed: " + flat[:300])
     else:
         message = flat.split("Call Stack")[0]
-        prefix = "Provisioning file %s: " % path
+        # As the message is flattened: a blank in the path may have been a line break.
+        prefix = " ".join(("Provisioning file %s:" % path).split()) + " "
         if prefix not in message:
             findings.append("not the reader's own message: " + message[:300])
         else:
@@ -524,8 +814,8 @@ def check(index, data, cmake, reader, work):
             if HEX_RUN.search(said):
                 findings.append("a run of hex digits in the message: " + said[:300])
     if not findings:
-        os.remove(path)
-    return findings, expected is not None
+        remove(made)
+    return findings, expected is not None, seconds
 
 
 def main():
@@ -534,29 +824,37 @@ def main():
     parser.add_argument("--work", required=True)
     parser.add_argument("--cmake", default="cmake")
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--count", type=int, default=2000)
+    parser.add_argument("--count", type=int, default=2000, help="files of the first generator's classes")
+    parser.add_argument("--hostile", type=int, default=1000, help="cases of the hostile generator's classes")
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     rng = random.Random(args.seed)
-    files = [generate(rng) for _ in range(args.count)]
+    cases = [(generate(rng), None) for _ in range(args.count)]
+    cases += [generate_hostile(rng) for _ in range(args.hostile)]
     # Python's json reads nesting by recursion (in the pool's threads).
     sys.setrecursionlimit(100000)
     threading.stack_size(64 << 20)
     accepted = 0
     failed = 0
+    times = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = [pool.submit(check, i, data, args.cmake, args.reader, args.work)
-                   for i, data in enumerate(files)]
+        futures = [pool.submit(check, i, case, args.cmake, args.reader, args.work)
+                   for i, case in enumerate(cases)]
         for i, future in enumerate(futures):
-            findings, valid = future.result()
+            findings, valid, seconds = future.result()
             accepted += valid
+            times.append((seconds, i))
             if findings:
                 failed += 1
                 for finding in findings:
-                    print("FAIL: case-%d.json: %s" % (i, finding))
-    print("differential (seed %d): %d files, %d valid by the oracle" % (args.seed, args.count, accepted))
-    print("%d passed, %d failed" % (args.count - failed, failed))
+                    print("FAIL: case-%d: %s" % (i, finding))
+    slowest, which = max(times)
+    print("differential (seed %d): %d cases (%d hostile), %d valid by the oracle"
+          % (args.seed, len(cases), args.hostile, accepted))
+    print("the reader's time a case (%d jobs): median %.3f s, slowest %.3f s (case-%d)"
+          % (args.jobs, statistics.median(t for t, _ in times), slowest, which))
+    print("%d passed, %d failed" % (len(cases) - failed, failed))
     return 1 if failed else 0
 
 
