@@ -20,7 +20,7 @@ for file in "${files[@]}"; do
     *.cpp | *.h) cxx+=("$file") ;;
   esac
   case "$file" in
-    *.mk | */Config.in) tabs_allowed+=("$file") ;;
+    *.mk | */Config.in | ./debian/rules) tabs_allowed+=("$file") ;;
     ./tests/provisioning/*.json) ;;
     *) text+=("$file") ;;
   esac
