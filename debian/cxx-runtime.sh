@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # Run by debian/rules: the substvar cxxruntime:Depends of LIBRARY. The

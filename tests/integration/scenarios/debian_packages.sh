@@ -142,15 +142,18 @@ scenario() {
 
   # lintian as the archive runs it, on each upload (the native one with the
   # source): no error, warning or pedantic tag, no hardening tag that is not
-  # overridden (each override with its reason), and no override it does not use.
+  # overridden, each override with its reason (the comment above it), and no
+  # override it does not use.
   local changes report=""
   for changes in "$a"/*.changes; do
     if capture report "lintian $(basename "$changes")" \
-      lintian --pedantic --display-info --tag-display-limit 0 --fail-on none "$changes"; then
+      lintian --pedantic --display-info --show-overrides --tag-display-limit 0 --fail-on none "$changes"; then
       expect "$(basename "$changes"): no error, warning or pedantic tag" "" \
         "$(grep -E '^[EWP]: ' <<<"$report" || true)"
       expect "$(basename "$changes"): no hardening tag" "" "$(grep -E '^I: [^ ]+ hardening-' <<<"$report" || true)"
       expect "$(basename "$changes"): no override it does not use" "" "$(grep -E -- '-override' <<<"$report" || true)"
+      expect "$(basename "$changes"): each override with its reason" "" \
+        "$(awk '/^O: / && previous !~ /^N: / {print} {previous = $0}' <<<"$report")"
     fi
   done
 
