@@ -234,6 +234,17 @@ scenario() {
     "$(elf_facts "$here/unpacked/mipsel/libcusinfo/usr/lib/mipsel-linux-gnu/libcusinfo.so")"
   expect "cusinfo (mipsel): the tool's ELF facts" "0 failed" \
     "$(tool_facts "$here/unpacked/mipsel/cusinfo/usr/bin/cusinfo")"
+  # The debug packages go where debug information is served (debuginfod):
+  # the key is in the library's read-only data, never in them.
+  for arch in amd64 mipsel; do
+    for package in libcusinfo-dbgsym cusinfo-dbgsym; do
+      rm -rf "$here/unpacked/$arch/$package" && mkdir -p "$here/unpacked/$arch/$package"
+      dpkg-deb -x "$a/${package}_${VERSION}_$arch.deb" "$here/unpacked/$arch/$package"
+    done
+  done
+  expect "the debug packages: no key" "" \
+    "$(for arch in amd64 mipsel; do key_holders "$here/unpacked/$arch/libcusinfo-dbgsym" "$key"
+      key_holders "$here/unpacked/$arch/cusinfo-dbgsym" "$key"; done)"
   rm -rf "$here/unpacked/lower" && mkdir -p "$here/unpacked/lower"
   dpkg-deb -x "$lower/libcusinfo_${VERSION}~pre1_amd64.deb" "$here/unpacked/lower"
   expect "libcusinfo, lower version: the development values" "0 failed" \
