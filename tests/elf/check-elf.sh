@@ -71,7 +71,7 @@ expect "no text relocations" "" "$(grep -o TEXTREL <<<"$dynamic" | sort -u)"
 # Global and weak symbols the library defines: the class and nothing else,
 # under plain names (no symbol versions), as its Debian symbols file lists
 # them (dpkg-shlibdeps reads that file for packages built against it).
-exports=$(sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$here/../../cmake/deb/symbols")
+exports=$(sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$here/../../debian/libcusinfo.symbols")
 expect "exported symbols, as the symbols file lists them" "$(xargs -n1 <<<"$exports" | sort | xargs)" \
   "$(awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" {print $8}' <<<"$dynsyms" | sort | xargs)"
 

@@ -53,9 +53,12 @@ cusinfo_integrator_scenario(subproject)
 if(CMAKE_CROSSCOMPILING)
   cusinfo_integrator_scenario(buildroot)
 endif()
-# The mipsel and amd64 packages installed in a fresh Debian 12 root (root and
-# the Debian archive; skipped without root), once: in the GCC cross build.
+# The Debian packages, built by dpkg-buildpackage for amd64 and mipsel in a
+# fresh Debian 12 root, then installed in another (root and the Debian
+# archive; skipped without root), once: in the GCC cross build.
 if(CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  cusinfo_integrator_scenario(packages_installed)
-  set_tests_properties(integrator_packages_installed PROPERTIES TIMEOUT 900 SKIP_RETURN_CODE 77)
+  cusinfo_integrator_scenario(debian_packages SETUP integrator_debian_packages)
+  cusinfo_integrator_scenario(packages_installed FIXTURE integrator_debian_packages)
+  set_tests_properties(integrator_debian_packages integrator_packages_installed PROPERTIES
+    TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()

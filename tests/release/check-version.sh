@@ -32,10 +32,20 @@ places=(
   "scripts/version.sh (release.sh, the Buildroot package)|bash scripts/version.sh"
   "CHANGELOG.md's newest entry|sed -n 's/^## \([0-9][0-9.]*\) - .*/\1/p' CHANGELOG.md | head -n 1"
   "the Yocto recipe's name|ls contrib/yocto/meta-cusinfo/recipes-support/libcusinfo | sed -n 's/^libcusinfo_\\(.*\\)\\.bb$/\\1/p'"
+  "debian/changelog's newest entry|dpkg-parsechangelog -l debian/changelog -S Version"
   "the manual page|sed -n 's/^\.TH CUSINFO 1 \"[^\"]*\" \"libcusinfo \([^\"]*\)\".*/\1/p' \"\$1\""
 )
 for row in "${places[@]}"; do
   IFS='|' read -r place command <<<"$row"
   expect "the version in $place" "$version" "$(cd "$src" && bash -c "$command" bash "$page")"
+done
+
+# debian/changelog is what scripts/debian-changelog.sh makes of CHANGELOG.md
+# (the whole history, continuation lines, the dates in UTC), whatever the
+# builder's time zone (POSIX zones: no tzdata needed).
+for zone in UTC0 EAST-14 WEST+11; do
+  expect "debian/changelog as scripts/debian-changelog.sh writes it, TZ=$zone" same \
+    "$(cd "$src" && TZ=$zone bash scripts/debian-changelog.sh |
+      cmp -s - debian/changelog && echo same || echo different)"
 done
 finish

@@ -2,28 +2,20 @@
 # shellcheck source-path=SCRIPTDIR
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
-# The integrator scenario "packages_installed": the Debian packages of this
-# tree installed for real in a fresh Debian 12 root: the amd64 packages of a
-# lower version first, then this version's amd64 and mipsel library and
+# The integrator scenario "packages_installed": the Debian packages that
+# debian_packages made with dpkg-buildpackage installed for real in a fresh
+# Debian 12 root: the amd64 packages of a lower version first, then this version's amd64 and mipsel library and
 # development packages side by side through apt (Multi-Arch: same), the
 # tool; a host program built against the installed packages through
 # pkg-config and through find_package; then remove and purge, which must
-# leave no package state and no file behind. Cross builds only (it makes
-# both architectures' packages); needs root and the Debian archive.
+# leave no package state and no file behind. Cross builds only (after
+# debian_packages); needs root and the Debian archive.
 #   packages_installed.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 # shellcheck source=../../fresh/root.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../fresh/root.sh"
 
-# packages DIR ARGS...: this tree's Debian packages, built in DIR.
-packages() {
-  local dir=$1
-  shift
-  build "$dir" -DCMAKE_INSTALL_PREFIX=/usr "-DCPACK_PACKAGE_CONTACT=Integration Test <integrator@example.com>" "$@"
-  # shellcheck disable=SC2016 # expanded by the inner shell
-  quietly "$here/cpack.log" bash -c 'cd "$1" && cpack -G DEB' cpack "$dir"
-}
 # in_root CMD...: runs CMD in the fresh root, its output in the log.
 in_root() { quietly "$here/root.log" in_fresh_root "$root" "$@"; }
 # shellcheck disable=SC2016 # dpkg-query's format, not the shell's
@@ -40,16 +32,13 @@ scenario() {
     echo "skipped: installing packages in a fresh root needs root"
     exit 77
   fi
-  local start=$SECONDS lower="${VERSION}~pre1" apt_cache
+  local start=$SECONDS lower="${VERSION}~pre1" apt_cache built="$WORK/debian_packages"
   apt_cache=${CUSINFO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cusinfo}/fresh-apt
-  packages "$here/mipsel" "${toolchain_args[@]}" "-DCMAKE_INSTALL_LIBDIR=lib/$TARGET_TRIPLE"
-  packages "$here/amd64" -DCMAKE_CXX_COMPILER=c++
-  packages "$here/amd64-lower" -DCMAKE_CXX_COMPILER=c++ "-DCPACK_DEBIAN_PACKAGE_VERSION=$lower"
 
   root="$here/root"
   fresh_root "$root" || { fail "a fresh Debian 12 root"; return; }
   mkdir -p "$root/srv/debs" "$root/srv/consumer" "$apt_cache"
-  cp "$here"/mipsel/packages/*.deb "$here"/amd64/packages/*.deb "$here"/amd64-lower/packages/*.deb "$root/srv/debs/"
+  cp "$built"/a/*.deb "$built"/lower/*.deb "$root/srv/debs/" || { fail "the packages of debian_packages"; return; }
   cp "$SRC"/tests/consumer/* "$root/srv/consumer/"
   # What a host program's build needs, and the mipsel C library and C++
   # runtime that the mipsel packages depend on, from the archive (kept
