@@ -24,7 +24,7 @@ symbols="" relocations=""
 capture symbols "symbol table" "$readelf" -s -W "$object"
 capture relocations "relocations" "$readelf" -r -W "$object"
 
-exports=$(sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$here/../../cmake/deb/symbols" | sort | xargs)
+exports=$(sed -n 's/^ \([^@]*\)@Base .*/\1/p' "$here/../../debian/libcusinfo.symbols" | sort | xargs)
 defined=$(awk '$1 ~ /^[0-9]+:$/ && $5 != "LOCAL" && $7 != "UND" && $6 != "HIDDEN" && $6 != "INTERNAL" {print $8}' \
   <<<"$symbols" | sort -u | xargs)
 expect "symbols the object defines with default visibility: the exports" "$exports" "$defined"
