@@ -6,8 +6,8 @@
 #   check-settings.sh --tree EXTERNAL_TREE [--users-table FILE]... [--passwd FILE]...
 #     NAME=VALUE... <PACKAGES_USERS
 # A setting is told by its name's end: _SITE and _OVERRIDE_SRCDIR (one of them
-# set; an overridden tree is a git work tree, since its build copy takes the
-# files git tracks), _PROVISIONING (empty: the development values, with a
+# set; git tracks the overridden tree's files, since its build copy takes
+# them), _PROVISIONING (empty: the development values, with a
 # warning; else a readable regular file outside the external tree, symbolic
 # links resolved), _OWNER and _GROUP (a name: [a-z_][a-z0-9_-]*, at most 32
 # characters; numeric ids are refused), _MODE (0?[0-7]{3}: no set-id or
@@ -34,8 +34,8 @@ for setting in "${settings[@]}"; do
   name=${setting%%=*} v=${setting#*=}
   case $name in
     *_OVERRIDE_SRCDIR)
-      if [[ -n "$v" ]] && ! git -C "$v" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        bad "$name" "$v is no git work tree (or git refuses it): its build copy takes the files git tracks"
+      if [[ -n "$v" ]] && ! git -C "$v" ls-files --error-unmatch CMakeLists.txt >/dev/null 2>&1; then
+        bad "$name" "git tracks no CMakeLists.txt in $v (or refuses the tree): its build copy takes the files git tracks"
       fi ;;
     *_SITE)
       if [[ -z "$v" && -z "${value[LIBCUSINFO_OVERRIDE_SRCDIR]:-}" ]]; then
