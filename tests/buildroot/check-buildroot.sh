@@ -173,11 +173,11 @@ expect "not building: no source, a mode that is not octal" "goes on" \
 
 # The owner, group, mode and provisioning file, by the rule Yocto's recipe
 # has too (device-settings.sh), before anything is built; a bad one stops
-# the build with a message that names it. The owner is one the image gets:
-# app-user from a package's USERS table.
+# the build with a message that names it. Each case's owner is one the
+# image gets, from a package's USERS table, so that only the rule decides.
 site=BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases
-users="PACKAGES_USERS=app-user -1 app-user -1 * - - - an application"
 while IFS='|' read -r what owner group mode kind bad; do
+  users="PACKAGES_USERS=${owner#-} -1 ${owner#-} -1 * - - - a user"
   if ! file=$(provisioning_file "$kind" "$work/copied-external" "$work/secure"); then
     pass "settings: $what: skipped (root reads every file)"
     continue
@@ -214,8 +214,9 @@ a provisioning file relative to the top directory|BR2_PACKAGE_LIBCUSINFO_OWNER=r
 a relative provisioning file that is not there|BR2_PACKAGE_LIBCUSINFO_OWNER=root;BR2_PACKAGE_LIBCUSINFO_PROVISIONING=secure/product.json|BR2_PACKAGE_LIBCUSINFO_PROVISIONING|stops
 CASES
 mkdir -p "$work/with blank" && cp "$work/secure/product.json" "$work/with blank/product.json"
-expect "settings: a provisioning file with a blank" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING|stops" \
-  "$(named "${ok[@]}" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$work/with blank/product.json")"
+expect "settings: a provisioning file with a blank" \
+  "libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING: \"$work/with blank/product.json\" holds a blank: Buildroot takes paths as words|stops" \
+  "$(checked "${ok[@]}" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$work/with blank/product.json")"
 expect "no provisioning file: a warning, the build goes on" \
   "WARNING: libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING is empty: the library gets the development values (provisioning/development.json), not a product's|goes on" \
   "$(checked "$site")"

@@ -19,6 +19,7 @@ a name of 33 characters|root|abcdefghijklmnopqrstuvwxyz_012345|0640|product|GROU
 a numeric owner|0|cusinfo|0640|product|OWNER
 a numeric group|root|1000|0640|product|GROUP
 an owner in upper case|Root|cusinfo|0640|product|OWNER
+a group in upper case|root|Cusinfo|0640|product|GROUP
 a group that starts with a digit|root|1readers|0640|product|GROUP
 an owner with a colon|root:root|cusinfo|0640|product|OWNER
 no owner|-|cusinfo|0640|product|OWNER

@@ -24,7 +24,7 @@ while (($#)); do
     *) settings+=("$1") && shift ;;
   esac
 done
-users=$(cat - "${tables[@]}" | awk '$1 !~ /^(#|-|$)/ {print $1}'
+users=$(cat - "${tables[@]}" | awk '$1 !~ /^(#|$)/ {print $1}'
   cat "${passwd[@]}" /dev/null | cut -d: -f1)
 bad() { echo "libcusinfo: $1: $2" >&2 && status=1; }
 declare -A value=()
