@@ -50,7 +50,7 @@ TOOLCHAIN
   expect "staging (the SDK's sysroot): no trace of the product key, no tool" "|" \
     "$(key_holders "$here/staging" "$key" | xargs)|$(find "$here/staging" -name 'cusinfo*' ! -name '*.pc' ! -path '*/cmake/*')"
   expect "target: the library, with the key, and the tool with its manual" \
-    "usr/bin/cusinfo usr/lib/libcusinfo.so usr/share/man/man1/cusinfo.1 1" \
+    "usr/bin/cusinfo usr/lib/libcusinfo.so usr/share/man/man1/cusinfo.1.gz 1" \
     "$(files "$here/target") $(key_offsets "$here/target/usr/lib/libcusinfo.so" "$key" | grep -c .)"
   # Programs built against staging run against the device's library.
   RUN_LIBDIR="$here/target/usr/lib" consume "$here/staging" usr/lib consumer package "" \
