@@ -63,11 +63,10 @@ LIBCUSINFO_DEVICE_SETTINGS = \
 	'BR2_PACKAGE_LIBCUSINFO_MODE=$(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_MODE))'
 endif
 
-# The settings are checked before Buildroot builds anything (every package's
-# users are known by then), not for legal-info, savedefconfig and the like.
-ifeq ($(BR_BUILDING)$(BR2_PACKAGE_LIBCUSINFO),yy)
-dependencies: libcusinfo-check-settings
-endif
+# The settings are checked before Buildroot builds anything: every
+# package's first step waits for Buildroot's dependencies step, and all
+# packages' users are known by then. Not for legal-info, savedefconfig and
+# the like.
 LIBCUSINFO_PASSWD = \
 	$(if $(BR2_ROOTFS_SKELETON_CUSTOM),$(call qstrip,$(BR2_ROOTFS_SKELETON_CUSTOM_PATH)),$(TOPDIR)/system/skeleton) \
 	$(call qstrip,$(BR2_ROOTFS_OVERLAY))
@@ -79,5 +78,9 @@ libcusinfo-check-settings:
 		'BR2_PACKAGE_LIBCUSINFO_SITE=$(LIBCUSINFO_SITE)' 'LIBCUSINFO_OVERRIDE_SRCDIR=$(LIBCUSINFO_OVERRIDE_SRCDIR)' \
 		'BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_PROVISIONING))' \
 		$(LIBCUSINFO_DEVICE_SETTINGS)
+
+ifeq ($(BR_BUILDING)$(BR2_PACKAGE_LIBCUSINFO),yy)
+dependencies: libcusinfo-check-settings
+endif
 
 $(eval $(cmake-package))
