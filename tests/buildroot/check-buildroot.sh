@@ -162,6 +162,7 @@ done <<'CASES'
 a release site|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|goes on
 an override, a git checkout|LIBCUSINFO_OVERRIDE_SRCDIR=checkout|goes on
 neither|BR2_PACKAGE_LIBCUSINFO_SITE=|libcusinfo: BR2_PACKAGE_LIBCUSINFO_SITE: empty: set it to where the release tarball lies (file:///srv/releases), or set LIBCUSINFO_OVERRIDE_SRCDIR in local.mk to a checkout|stops
+a release site that is no URL|BR2_PACKAGE_LIBCUSINFO_SITE=/srv/releases|libcusinfo: BR2_PACKAGE_LIBCUSINFO_SITE: "/srv/releases" is no URL (a folder: file:///srv/releases)|stops
 an override that is no git checkout|LIBCUSINFO_OVERRIDE_SRCDIR=plain-copy|libcusinfo: LIBCUSINFO_OVERRIDE_SRCDIR: git tracks no CMakeLists.txt in plain-copy (or refuses the tree): its build copy takes the files git tracks|stops
 CASES
 

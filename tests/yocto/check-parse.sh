@@ -59,6 +59,7 @@ done <<'CASES'
 a release site and its sha256|release|parsed|SRC_URI=file:///srv/releases/libcusinfo-@PV@.tar.gz
 nothing set|-|skipped: CUSINFO_RELEASE_SITE: empty: set it to where libcusinfo-@PV@.tar.gz lies, or build a checkout through externalsrc (EXTERNALSRC:pn-libcusinfo)|SRC_URI=
 a site without a sha256|CUSINFO_RELEASE_SITE=file:///srv/releases|skipped: CUSINFO_RELEASE_SHA256: set it to the sha256 that scripts/release.sh printed for libcusinfo-@PV@.tar.gz|SRC_URI=file:///srv/releases/libcusinfo-@PV@.tar.gz
+a site that is no URL|CUSINFO_RELEASE_SITE=/srv/releases|skipped: CUSINFO_RELEASE_SITE: "/srv/releases" is no URL (a folder: file:///srv/releases)|SRC_URI=/srv/releases/libcusinfo-@PV@.tar.gz
 a checkout through externalsrc, no site|externalsrc|parsed|SRC_URI=
 a checkout through externalsrc, a site too (no tarball to unpack)|externalsrc release|parsed|SRC_URI=
 CASES
