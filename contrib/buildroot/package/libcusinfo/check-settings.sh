@@ -5,8 +5,8 @@
 # message names the setting. Run by libcusinfo.mk:
 #   check-settings.sh --tree EXTERNAL_TREE [--users-table FILE]... [--passwd FILE]...
 #     NAME=VALUE... <PACKAGES_USERS
-# A setting is told by its name's end: _SITE and _OVERRIDE_SRCDIR (one of them
-# set; git tracks the overridden tree's files, since its build copy takes
+# A setting is told by its name's end: _SITE (a URL) and _OVERRIDE_SRCDIR (one
+# of them set; git tracks the overridden tree's files, since its build copy takes
 # them), _PROVISIONING (empty: the development values, with a
 # warning; else a readable regular file outside the external tree, symbolic
 # links resolved), _OWNER and _GROUP (a name: [a-z_][a-z0-9_-]*, at most 32
@@ -40,6 +40,8 @@ for setting in "${settings[@]}"; do
     *_SITE)
       if [[ -z "$v" && -z "${value[LIBCUSINFO_OVERRIDE_SRCDIR]:-}" ]]; then
         bad "$name" "empty: set it to where the release tarball lies (file:///srv/releases), or set LIBCUSINFO_OVERRIDE_SRCDIR in local.mk to a checkout"
+      elif [[ -n "$v" && "$v" != *://* ]]; then
+        bad "$name" "\"$v\" is no URL (a folder: file:///srv/releases)"
       fi ;;
     *_PROVISIONING)
       real=$(realpath -e -- "$v" 2>/dev/null)

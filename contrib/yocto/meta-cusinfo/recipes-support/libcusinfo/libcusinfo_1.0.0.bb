@@ -51,6 +51,8 @@ python () {
         if not d.getVar('CUSINFO_RELEASE_SITE'):
             bad('CUSINFO_RELEASE_SITE', "empty: set it to where libcusinfo-%s.tar.gz lies, or build a "
                 "checkout through externalsrc (EXTERNALSRC:pn-libcusinfo)" % d.getVar('PV'))
+        if '://' not in d.getVar('CUSINFO_RELEASE_SITE'):
+            bad('CUSINFO_RELEASE_SITE', '"%s" is no URL (a folder: file:///srv/releases)' % d.getVar('CUSINFO_RELEASE_SITE'))
         if not re.fullmatch(r'[0-9a-f]{64}', d.getVar('CUSINFO_RELEASE_SHA256') or ''):
             bad('CUSINFO_RELEASE_SHA256', "set it to the sha256 that scripts/release.sh printed "
                 "for libcusinfo-%s.tar.gz" % d.getVar('PV'))
