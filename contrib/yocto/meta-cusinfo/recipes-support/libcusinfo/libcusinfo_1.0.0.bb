@@ -71,9 +71,6 @@ python () {
             if real == layer or real.startswith(layer + os.sep):
                 bad('CUSINFO_PROVISIONING', "%s lies in the layer %s: keep the key out of version "
                     "control" % (prov, layer))
-        # In the configure task's checksum, so an edited file reconfigures
-        # and rebuilds; set here, after externalsrc has set that flag.
-        d.appendVarFlag('do_configure', 'file-checksums', ' %s:True' % prov)
     if d.getVar('CUSINFO_SET_PERMISSIONS'):
         for var in ('CUSINFO_OWNER', 'CUSINFO_GROUP'):
             if not re.fullmatch(r'[a-z_][a-z0-9_-]{0,31}', d.getVar(var) or ''):
@@ -82,6 +79,17 @@ python () {
         if not re.fullmatch(r'0?[0-7]{3}', d.getVar('CUSINFO_MODE') or ''):
             bad('CUSINFO_MODE', '"%s" is no mode such as 0640 (three octal digits, no set-id or sticky bit)'
                 % (d.getVar('CUSINFO_MODE') or ''))
+}
+
+# The provisioning file in the configure task's checksum, so an edited file
+# reconfigures and rebuilds: added once every anonymous function has run,
+# externalsrc's too (which sets that flag), whether local.conf or a
+# bbappend (devtool's) inherits it.
+addhandler cusinfo_provisioning_checksum
+cusinfo_provisioning_checksum[eventmask] = "bb.event.RecipeTaskPreProcess"
+python cusinfo_provisioning_checksum() {
+    if e.data.getVar('CUSINFO_PROVISIONING'):
+        e.data.appendVarFlag('do_configure', 'file-checksums', ' %s:True' % e.data.getVar('CUSINFO_PROVISIONING'))
 }
 
 # Before the build: the owner, once the recipe's sysroot holds the users the
