@@ -30,14 +30,16 @@ sha=$(printf '%064d' 0)
 release=(CUSINFO_RELEASE_SITE=file:///srv/releases "CUSINFO_RELEASE_SHA256=$sha")
 # local.conf's lines for the development route, as the docs give them.
 externalsrc=(INHERIT=externalsrc "EXTERNALSRC:pn-libcusinfo=$src")
-# settings_of WORD...: one setting a line: those of the routes "release"
-# and "externalsrc", NAME=VALUE as it stands, "-" none.
+# settings_of WORD...: one setting a line: those of the routes "release",
+# "externalsrc" and "devtool" (devtool modify's bbappend on the release
+# settings), NAME=VALUE as it stands, "-" none.
 settings_of() {
   local word
   for word in "$@"; do
     case $word in
       release) printf '%s\n' "${release[@]}" ;;
       externalsrc) printf '%s\n' "${externalsrc[@]}" ;;
+      devtool) printf '%s\n' "${release[@]}" BBAPPEND_INHERIT=externalsrc "EXTERNALSRC:pn-libcusinfo=$src" ;;
       -) ;;
       *) printf '%s\n' "$word" ;;
     esac
@@ -62,6 +64,7 @@ a site without a sha256|CUSINFO_RELEASE_SITE=file:///srv/releases|skipped: CUSIN
 a site that is no URL|CUSINFO_RELEASE_SITE=/srv/releases|skipped: CUSINFO_RELEASE_SITE: "/srv/releases" is no URL (a folder: file:///srv/releases)|SRC_URI=/srv/releases/libcusinfo-@PV@.tar.gz
 a checkout through externalsrc, no site|externalsrc|parsed|SRC_URI=
 a checkout through externalsrc, a site too (no tarball to unpack)|externalsrc release|parsed|SRC_URI=
+a checkout through devtool modify|devtool|parsed|SRC_URI=
 CASES
 
 # The owner, group, mode and provisioning file, the device permissions on.
@@ -93,9 +96,11 @@ permissions off, bad values not checked|CUSINFO_OWNER=0;CUSINFO_MODE=4755|parsed
 permissions on, group root|CUSINFO_DEVICE_PERMISSIONS=1;CUSINFO_GROUP=root|parsed|inherit=cmake pkgconfig useradd|GROUPADD_PARAM:${PN}=--system root
 CASES
 
-# The provisioning file in the configure task's checksum, on both routes:
-# externalsrc sets that flag in its anonymous function, before the recipe's.
-for route in release externalsrc; do
+# The provisioning file in the configure task's checksum, on every route:
+# externalsrc sets that flag in its anonymous function, which runs before
+# the recipe's when local.conf inherits the class, after it when devtool's
+# bbappend does.
+for route in release externalsrc devtool; do
   mapfile -t args < <(settings_of "$route")
   expect "the provisioning file in the configure checksum ($route)" "parsed|$product:True" \
     "$(parsed "do_configure[file-checksums]" "${args[@]}" "CUSINFO_PROVISIONING=$product" | grep -oE '^parsed|[^ =]*:True' | paste -sd'|')"

@@ -7,10 +7,12 @@ then the recipe's, expanded as bitbake expands them (${NAME} first, then
 ${@...}); then the anonymous functions in bitbake's order: those of the
 classes local.conf's INHERIT names or the recipe inherits before its own
 (externalsrc's part that reads SRC_URI: it decodes each entry and keeps the
-file:// ones, and it sets the configure task's file checksums), then the
-recipe's. Prints "parsed" or "skipped:
-REASON", then NAME=value for each NAME asked for (NAME[flag] for a flag,
-"inherit" for the classes the recipe inherits). No bitbake is run.
+file:// ones, and it sets the configure task's file checksums), the
+recipe's, those of the classes a bbappend inherits (devtool's workspace:
+BBAPPEND_INHERIT=externalsrc); then the recipe's handlers of
+bb.event.RecipeTaskPreProcess. Prints "parsed" or "skipped: REASON", then
+NAME=value for each NAME asked for (NAME[flag] for a flag, "inherit" for
+the classes the recipe inherits). No bitbake is run.
     parse.py RECIPE NAMES [NAME=VALUE...]
 """
 import os
@@ -114,12 +116,19 @@ def main(recipe, names, settings):
         name, value = setting.split("=", 1)
         d.setVar(name.removesuffix(":pn-libcusinfo"), value)
     d.setVar("PV", os.path.basename(recipe)[len("libcusinfo_"):-len(".bb")])
-    inherits, anonymous = [], []
+    inherits, anonymous, functions, handlers = [], [], {}, []
     assignment = re.compile(r'(?P<name>[^\s\[]+)(\[(?P<flag>[^\]]+)\])? *(?P<op>\?\?=|\?=|\+=|=) *"(?P<value>.*)"$')
     for statement in statements(recipe):
         if isinstance(statement, tuple):
+            body = "\n".join(line[4:] for line in statement[1])
+            named = re.fullmatch(r"python (\S+)\(\) \{", statement[0])
             if re.fullmatch(r"python \(\) \{", statement[0]):
-                anonymous.append("\n".join(line[4:] for line in statement[1]))
+                anonymous.append(body)
+            elif named:
+                functions[named.group(1)] = body
+            continue
+        if statement.startswith("addhandler "):
+            handlers.append(statement.split()[1])
             continue
         if statement.startswith("inherit "):
             inherits += d.expand(statement[len("inherit "):]).split()
@@ -142,6 +151,12 @@ def main(recipe, names, settings):
             externalsrc_anonymous(d)
         for body in anonymous:
             exec(compile(body, recipe, "exec"), {"d": d, "bb": bb, "os": os})
+        if "externalsrc" in (d.getVar("BBAPPEND_INHERIT") or "").split():
+            externalsrc_anonymous(d)
+        for name in handlers:
+            if d.getVarFlag(name, "eventmask") == "bb.event.RecipeTaskPreProcess":
+                exec(compile(functions[name], recipe, "exec"),
+                     {"e": types.SimpleNamespace(data=d), "d": d, "bb": bb, "os": os})
         print("parsed")
     except SkipRecipe as skip:
         print("skipped: %s" % skip)
