@@ -19,6 +19,8 @@ src=$1 tree="$1/contrib/buildroot" work=$2
 exit_unless_buildroot_paths "$src" "$work"
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
+# shellcheck source=../support/device-settings.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/device-settings.sh"
 mk="$tree/package/libcusinfo/libcusinfo.mk"
 config_in="$tree/package/libcusinfo/Config.in"
 
@@ -54,15 +56,14 @@ expect "the tool is off unless asked for" "" "$(grep -A3 'config BR2_PACKAGE_LIB
 # Config.in files use tabs for indentation, as Buildroot's check-package asks.
 expect "Config.in indented with tabs" "" "$(grep -nE '^ +[a-z]' "$tree/package/libcusinfo/Config.in" | head -n 1)"
 
-# Buildroot's conventions in Config.in: the CMake the project needs, a
-# shared library only (with the comment Buildroot shows otherwise).
+# Buildroot's conventions in Config.in: the CMake the project needs; the
+# project's origin as the help's last line.
 needed=$(sed -n 's/^cmake_minimum_required(VERSION \([0-9]*\)\.\([0-9]*\)).*/\1_\2/p' "$src/CMakeLists.txt")
 expect "selects the host CMake the project needs" 1 \
   "$(grep -c "^	select BR2_HOST_CMAKE_AT_LEAST_${needed}\$" "$config_in")"
-expect "shared libraries only" 1 "$(grep -c '^	depends on !BR2_STATIC_LIBS' "$config_in")"
-expect "the comment for a toolchain that cannot build it" 1 \
-  "$(grep -A1 '^comment "libcusinfo needs a toolchain w/ C++, dynamic library"$' "$config_in" |
-    grep -c '^	depends on !BR2_INSTALL_LIBSTDCPP || BR2_STATIC_LIBS$')"
+expect "the help ends with the upstream" "Upstream: release tarballs from scripts/release.sh" \
+  "$(awk '/^config BR2_PACKAGE_LIBCUSINFO$/ {open = 1; next} open && /^[^\t]/ {exit}
+    open && /^\t  / {last = substr($0, 4)} END {print last}' "$config_in")"
 
 # Config.in as kconfig reads it: each option's type and default ("-": none),
 # and the package's dependencies.
@@ -75,18 +76,30 @@ config_facts() {
        END {for (i = 1; i <= n; i++) print order[i], type[order[i]], (order[i] in def) ? def[order[i]] : "-"
             print "depends", dep["BR2_PACKAGE_LIBCUSINFO"]}' "$config_in"
 }
-expect "Config.in: types and defaults; the package needs C++ and shared libraries" "$(cat <<'FACTS'
+expect "Config.in: types and defaults; the package needs C++11, atomics and shared libraries" "$(cat <<'FACTS'
 BR2_PACKAGE_LIBCUSINFO bool -
-BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION string -
+BR2_PACKAGE_LIBCUSINFO_SITE string -
 BR2_PACKAGE_LIBCUSINFO_PROVISIONING string -
 BR2_PACKAGE_LIBCUSINFO_TOOL bool -
 BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS bool -
 BR2_PACKAGE_LIBCUSINFO_OWNER string "root"
 BR2_PACKAGE_LIBCUSINFO_GROUP string "cusinfo"
 BR2_PACKAGE_LIBCUSINFO_MODE string "0640"
-depends BR2_INSTALL_LIBSTDCPP && !BR2_STATIC_LIBS
+depends BR2_INSTALL_LIBSTDCPP && BR2_TOOLCHAIN_GCC_AT_LEAST_4_8 && BR2_TOOLCHAIN_HAS_ATOMIC && !BR2_STATIC_LIBS
 FACTS
 )" "$(config_facts)"
+# The comment Buildroot shows when the toolchain cannot build the package
+# depends on the architecture's feature (atomics) and on any of the
+# package's toolchain dependencies missing.
+read -ra needs <<<"$(config_facts | sed -n 's/^depends //p' | sed 's/ && / /g')"
+want_comment="BR2_TOOLCHAIN_HAS_ATOMIC|$(for need in "${needs[@]}"; do
+  [[ "$need" == BR2_TOOLCHAIN_HAS_ATOMIC ]] || { [[ "$need" == !* ]] && echo "${need#!}" || echo "!$need"; }
+done | sort | paste -sd' ')"
+expect "the comment for a toolchain that cannot build it" "$want_comment" \
+  "$(awk '/^comment "libcusinfo needs a toolchain w\/ C\+\+, dynamic library, gcc >= 4.8"$/ {open = 1; next}
+    open && /^\t/ {text = text " " $0; next} open {exit} END {print text}' "$config_in" |
+    sed 's/\\//g; s/[[:space:]]\+/ /g; s/^ *depends on //; s/ depends on /\n/' |
+    awk 'NR == 1 {print $0 "|"; next} {gsub(/ \|\| /, "\n"); print}' | { IFS= read -r first; printf '%s' "$first"; sort | paste -sd' '; })"
 # default_of NAME: the option's default as the .config holds it, unquoted.
 default_of() { config_facts | awk -v name="$1" '$1 == name {print $3}' | tr -d '"'; }
 expect "the top Config.in sources each package's Config.in once" "" "$(for dir in "$tree"/package/*/; do
@@ -96,16 +109,14 @@ expect "the top Config.in sources each package's Config.in once" "" "$(for dir i
 done)"
 
 # The .mk as Buildroot reads it, through external.mk. The external tree is
-# also copied as integrators copy it into a tree of their own; Buildroot's
-# top directory is "top", with a git checkout of the source tree, a copy of
-# it that is no git checkout and release tarballs below it.
-rm -rf "$work" && mkdir -p "$work/top/dl" "$work/not-a-checkout"
+# also copied as integrators copy it into a tree of their own (the settings'
+# cases put files into it); Buildroot's top directory is "top", with a git
+# checkout of the source tree and a copy of it that is no git checkout.
+rm -rf "$work" && mkdir -p "$work/top"
 cp -r "$tree" "$work/copied-external"
 checkout_copy "$src" "$work/top/checkout" || fail "a git checkout of the source tree"
 rsync -a --exclude .git "$work/top/checkout/" "$work/top/plain-copy"
-touch "$work/top/dl/libcusinfo-9.8.7.tar.gz" "$work/top/dl/other-1.0.tar.gz"
 version=$(bash "$src/scripts/version.sh" "$src/CMakeLists.txt")
-real_src=$(cd "$work/top/checkout" && pwd -P)
 # vars_of EXTERNAL VARS [SETTING...]: NAME=value lines joined by "|", or the
 # message of make's error.
 vars_of() {
@@ -117,47 +128,99 @@ vars_of() {
     sed -n 's/.*\*\*\* \(.*\)\.  Stop\.$/\1/p' <<<"$out" | head -n 1
   fi
 }
-# (What the build copy of a checkout takes is checked by running it, in
-# check-copies.sh.)
-source_vars="LIBCUSINFO_SITE LIBCUSINFO_SITE_METHOD LIBCUSINFO_VERSION LIBCUSINFO_SOURCE LIBCUSINFO_REDISTRIBUTE"
-checkout="LIBCUSINFO_SITE_METHOD=local|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_SOURCE=|LIBCUSINFO_REDISTRIBUTE=NO"
-neither="is neither a release tarball (libcusinfo-<version>.tar.gz) nor a checkout of libcusinfo"
-while IFS=';' read -r what external location want; do
-  external=${external/#in-checkout/$work/top/checkout/contrib/buildroot}
-  external=${external/#copied/$work/copied-external}
-  location=${location//@SRC@/$real_src}
-  want=${want//@CHECKOUT@/$checkout}
-  want=${want//@NEITHER@/$neither}
-  want=${want//@SRC@/$real_src}
-  want=${want//@TOP@/$work/top}
-  want=${want//@V@/$version}
-  expect "source: $what" "$want" \
-    "$(vars_of "$external" "$source_vars" "BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=$location")"
+# checked [SETTING...]: what the settings' check (Buildroot's dependencies
+# step) says: its libcusinfo lines and warnings, "|"-joined, then "stops"
+# or "goes on".
+checked() {
+  local out status=0
+  out=$(_package_make "$work/copied-external" "$work/top" VARS= dependencies "$@" 2>&1) || status=$?
+  { grep -E '^(WARNING: )?libcusinfo: ' <<<"$out"; [[ $status == 0 ]] && echo "goes on" || echo stops; } | paste -sd'|'
+}
+# named [SETTING...]: what checked says, each message cut to the name of the
+# setting refused, without the warning.
+named() { checked "$@" | sed 's/^WARNING: [^|]*|//; s/^libcusinfo: \([A-Z0-9_]*\): [^|]*|/\1|/'; }
+
+# The source: a release site (the version is project()'s, legal-info saves
+# the tarball), or an override in local.mk (legal-info saves no source).
+# (What the build copy of an overridden tree takes is checked by running
+# it, in check-copies.sh.)
+source_vars="LIBCUSINFO_SITE LIBCUSINFO_VERSION LIBCUSINFO_REDISTRIBUTE"
+while IFS='|' read -r what settings want; do
+  read -ra settings <<<"$settings"
+  expect "source: $what" "${want//@V@/$version}" "$(vars_of "$work/copied-external" "$source_vars" "${settings[@]}")"
 done <<'CASES'
-empty, the external tree in its checkout;in-checkout;;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
-empty, the external tree copied elsewhere;copied;;libcusinfo: set BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION to a release tarball (libcusinfo-<version>.tar.gz) or a checkout of libcusinfo
-a checkout, relative to the top directory;copied;checkout;LIBCUSINFO_SITE=@TOP@/checkout|@CHECKOUT@
-a checkout, absolute;copied;@SRC@;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
-a checkout, relative, trailing slashes;copied;checkout//;LIBCUSINFO_SITE=@TOP@/checkout|@CHECKOUT@
-a checkout, absolute, a trailing slash;copied;@SRC@/;LIBCUSINFO_SITE=@SRC@|@CHECKOUT@
-a copy that is no git checkout;copied;plain-copy;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/plain-copy is a copy of libcusinfo, not a git checkout (its build copy takes the files git tracks)
-a release tarball, relative;copied;dl/libcusinfo-9.8.7.tar.gz;LIBCUSINFO_SITE=@TOP@/dl|LIBCUSINFO_SITE_METHOD=file|LIBCUSINFO_VERSION=9.8.7|LIBCUSINFO_SOURCE=libcusinfo-9.8.7.tar.gz|LIBCUSINFO_REDISTRIBUTE=
-a tarball of another name;copied;dl/other-1.0.tar.gz;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/dl/other-1.0.tar.gz @NEITHER@
-a folder that is no checkout;copied;../not-a-checkout;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/../not-a-checkout @NEITHER@
-a path that does not exist;copied;nowhere;libcusinfo: BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION: @TOP@/nowhere does not exist (a relative path is taken from @TOP@)
+a release site|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=YES
+a release site, a trailing slash|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases/|LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=YES
+an override|LIBCUSINFO_OVERRIDE_SRCDIR=checkout|LIBCUSINFO_SITE=|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=NO
+an override and a release site|LIBCUSINFO_OVERRIDE_SRCDIR=checkout BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=NO
+CASES
+provisioning="BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$(provisioning_file product "$work/copied-external" "$work/secure")"
+while IFS='|' read -r what settings want; do
+  read -ra settings <<<"$settings"
+  expect "source, checked: $what" "$want" "$(checked "$provisioning" "${settings[@]}")"
+done <<'CASES'
+a release site|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|goes on
+an override, a git checkout|LIBCUSINFO_OVERRIDE_SRCDIR=checkout|goes on
+neither|BR2_PACKAGE_LIBCUSINFO_SITE=|libcusinfo: BR2_PACKAGE_LIBCUSINFO_SITE: empty: set it to where the release tarball lies (file:///srv/releases), or set LIBCUSINFO_OVERRIDE_SRCDIR in local.mk to a checkout|stops
+a release site that is no URL|BR2_PACKAGE_LIBCUSINFO_SITE=/srv/releases|libcusinfo: BR2_PACKAGE_LIBCUSINFO_SITE: "/srv/releases" is no URL (a folder: file:///srv/releases)|stops
+an override that is no git checkout|LIBCUSINFO_OVERRIDE_SRCDIR=plain-copy|libcusinfo: LIBCUSINFO_OVERRIDE_SRCDIR: git tracks no CMakeLists.txt in plain-copy (or refuses the tree): its build copy takes the files git tracks|stops
 CASES
 
-# Outside a build (savedefconfig, clean, printvars, list-defconfigs) no
-# setting stops make: Buildroot leaves BR_BUILDING empty then.
-while IFS=';' read -r what settings; do
-  read -ra settings <<<"$settings"
-  expect "not building: $what" "LIBCUSINFO_LICENSE=MIT" \
-    "$(vars_of "$work/copied-external" LIBCUSINFO_LICENSE BR_BUILDING= "${settings[@]}")"
+# Outside a build (legal-info, savedefconfig, clean, printvars) nothing is
+# checked: Buildroot leaves BR_BUILDING empty then.
+expect "not building: no source, a mode that is not octal" "goes on" \
+  "$(checked BR_BUILDING= BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y BR2_PACKAGE_LIBCUSINFO_OWNER=root \
+    BR2_PACKAGE_LIBCUSINFO_GROUP=cusinfo BR2_PACKAGE_LIBCUSINFO_MODE=rw-r-----)"
+
+# The owner, group, mode and provisioning file, by the rule Yocto's recipe
+# has too (device-settings.sh), before anything is built; a bad one stops
+# the build with a message that names it. Each case's owner is one the
+# image gets, from a package's USERS table, so that only the rule decides.
+site=BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases
+while IFS='|' read -r what owner group mode kind bad; do
+  users="PACKAGES_USERS=${owner#-} -1 ${owner#-} -1 * - - - a user"
+  if ! file=$(provisioning_file "$kind" "$work/copied-external" "$work/secure"); then
+    pass "settings: $what: skipped (root reads every file)"
+    continue
+  fi
+  want="goes on"
+  [[ "$bad" == - ]] || want="BR2_PACKAGE_LIBCUSINFO_$bad|stops"
+  expect "settings: $what" "$want" "$(named "$site" "$users" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y \
+    "BR2_PACKAGE_LIBCUSINFO_OWNER=${owner#-}" "BR2_PACKAGE_LIBCUSINFO_GROUP=${group#-}" \
+    "BR2_PACKAGE_LIBCUSINFO_MODE=${mode#-}" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$file")"
+done < <(device_setting_cases)
+# Buildroot's own cases: where the image's users come from; a provisioning
+# file relative to the top directory (or to nowhere), or with a blank.
+# SETTINGS are separated by ";".
+mkdir -p "$work/top/users" "$work/top/skeleton/etc" "$work/top/overlay/etc" "$work/top/system/skeleton/etc"
+echo "table-user -1 table-user -1 * - - - from a users table" >"$work/top/users/table"
+echo "custom-user:x:1000:1000::/home:/bin/sh" >"$work/top/skeleton/etc/passwd"
+echo "overlay-user:x:1001:1001::/home:/bin/sh" >"$work/top/overlay/etc/passwd"
+echo "www-data:x:33:33:www-data:/var/www:/bin/false" >"$work/top/system/skeleton/etc/passwd"
+cp "$work/secure/product.json" "$work/top/product.json"
+ok=(BR2_PACKAGE_LIBCUSINFO_GROUP=cusinfo BR2_PACKAGE_LIBCUSINFO_MODE=0640 "$provisioning" "$site")
+while IFS='|' read -r what settings want; do
+  IFS=';' read -ra settings <<<"$settings"
+  expect "settings: $what" "$want" "$(named "${ok[@]}" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y "${settings[@]}")"
 done <<'CASES'
-no source location in a copied external tree;
-a source location that does not exist;BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=nowhere
-a mode that is not octal;BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=checkout BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y BR2_PACKAGE_LIBCUSINFO_MODE=rw-r-----
+an owner no users table and no passwd file names|BR2_PACKAGE_LIBCUSINFO_OWNER=nobody-here|BR2_PACKAGE_LIBCUSINFO_OWNER|stops
+an owner of a package's USERS|BR2_PACKAGE_LIBCUSINFO_OWNER=app-user;PACKAGES_USERS=app-user -1 app-user -1 * - - - x|goes on
+a group-only line names no owner|BR2_PACKAGE_LIBCUSINFO_OWNER=app-group;PACKAGES_USERS=- - app-group -1 * - - - x|BR2_PACKAGE_LIBCUSINFO_OWNER|stops
+an owner of BR2_ROOTFS_USERS_TABLES|BR2_PACKAGE_LIBCUSINFO_OWNER=table-user;ROOTFS_USERS_TABLES=users/table|goes on
+an owner of the default skeleton|BR2_PACKAGE_LIBCUSINFO_OWNER=www-data|goes on
+an owner of a custom skeleton|BR2_PACKAGE_LIBCUSINFO_OWNER=custom-user;BR2_ROOTFS_SKELETON_CUSTOM=y;BR2_ROOTFS_SKELETON_CUSTOM_PATH=skeleton|goes on
+the default skeleton's owner with a custom one|BR2_PACKAGE_LIBCUSINFO_OWNER=www-data;BR2_ROOTFS_SKELETON_CUSTOM=y;BR2_ROOTFS_SKELETON_CUSTOM_PATH=skeleton|BR2_PACKAGE_LIBCUSINFO_OWNER|stops
+an owner of an overlay|BR2_PACKAGE_LIBCUSINFO_OWNER=overlay-user;BR2_ROOTFS_OVERLAY=nowhere overlay|goes on
+a provisioning file relative to the top directory|BR2_PACKAGE_LIBCUSINFO_OWNER=root;BR2_PACKAGE_LIBCUSINFO_PROVISIONING=product.json|goes on
+a relative provisioning file that is not there|BR2_PACKAGE_LIBCUSINFO_OWNER=root;BR2_PACKAGE_LIBCUSINFO_PROVISIONING=secure/product.json|BR2_PACKAGE_LIBCUSINFO_PROVISIONING|stops
 CASES
+mkdir -p "$work/with blank" && cp "$work/secure/product.json" "$work/with blank/product.json"
+expect "settings: a provisioning file with a blank" \
+  "libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING: \"$work/with blank/product.json\" holds a blank: Buildroot takes paths as words|stops" \
+  "$(checked "${ok[@]}" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$work/with blank/product.json")"
+expect "no provisioning file: a warning, the build goes on" \
+  "WARNING: libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING is empty: the library gets the development values (provisioning/development.json), not a product's|goes on" \
+  "$(checked "$site")"
 
 # The options, as CMake options or as Buildroot's users and permissions.
 opts() { vars_of "$tree" "$@"; }
@@ -171,22 +234,10 @@ expect "an absolute provisioning file, as it stands" \
   "$base -DCUSINFO_INSTALL_TOOL=OFF -DCUSINFO_PROVISIONING=/secure/product.json" \
   "$(opts LIBCUSINFO_CONF_OPTS BR2_PACKAGE_LIBCUSINFO_PROVISIONING=/secure/product.json)"
 tables="LIBCUSINFO_USERS LIBCUSINFO_PERMISSIONS"
-while IFS=';' read -r what owner group mode want; do
-  expect "device permissions: $what" "$want" "$(opts "$tables" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y \
-    "BR2_PACKAGE_LIBCUSINFO_OWNER=$owner" "BR2_PACKAGE_LIBCUSINFO_GROUP=$group" "BR2_PACKAGE_LIBCUSINFO_MODE=$mode")"
-done <<'CASES'
-a group of its own, made;root;readers;0640;LIBCUSINFO_USERS=- - readers -1 * - - - libcusinfo readers|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 0640 root readers - - - - -
-group root, none made;root;root;0600;LIBCUSINFO_USERS=|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 0600 root root - - - - -
-three digits, names with - and _;app-user;app_readers;640;LIBCUSINFO_USERS=- - app_readers -1 * - - - libcusinfo readers|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 640 app-user app_readers - - - - -
-no owner;;cusinfo;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_OWNER must name one user or group (it is empty)
-an owner with a colon;root:root;cusinfo;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_OWNER: "root:root" is not a user or group name
-no group;root;;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_GROUP must name one user or group (it is empty)
-two groups;root;cusinfo video;0640;libcusinfo: BR2_PACKAGE_LIBCUSINFO_GROUP must name one user or group
-a symbolic mode;root;cusinfo;rw-r-----;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "rw-r-----" is not an octal mode such as 0640
-a digit that is not octal;root;cusinfo;0680;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "0680" is not an octal mode such as 0640
-five digits;root;cusinfo;06400;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "06400" is not an octal mode such as 0640
-no mode;root;cusinfo;;libcusinfo: BR2_PACKAGE_LIBCUSINFO_MODE: "" is not an octal mode such as 0640
-CASES
+expect "device permissions: the group made unless the image has it, the library's line" \
+  "LIBCUSINFO_USERS=- - app_readers -1 * - - - libcusinfo readers|LIBCUSINFO_PERMISSIONS=/usr/lib/libcusinfo.so f 640 app-user app_readers - - - - -" \
+  "$(opts "$tables" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y BR2_PACKAGE_LIBCUSINFO_OWNER=app-user \
+    BR2_PACKAGE_LIBCUSINFO_GROUP=app_readers BR2_PACKAGE_LIBCUSINFO_MODE=640)"
 expect "device permissions off: Buildroot's defaults" "LIBCUSINFO_USERS=|LIBCUSINFO_PERMISSIONS=" "$(opts "$tables")"
 # Config.in's defaults, through the .mk: whoever is not owner or group may
 # not read the library (nor the key in it).
@@ -201,7 +252,7 @@ expect "the default mode ($mode): nothing for other users" yes \
 # The licence: LICENSE is the text of the licence the .mk names, and every
 # licence file it names is in the source tree with its sha256 in the hash
 # file, which holds nothing else but release tarballs.
-mk_var() { opts "$1" BR2_PACKAGE_LIBCUSINFO_SOURCE_LOCATION=checkout | sed "s/^$1=//"; }
+mk_var() { opts "$1" | sed "s/^$1=//"; }
 hash_file="$tree/package/libcusinfo/libcusinfo.hash"
 license=$(mk_var LIBCUSINFO_LICENSE)
 expect "LICENSE holds the text of the licence named ($license)" yes \
@@ -217,11 +268,4 @@ expect "the hash file: the licence files and release tarballs alone" "" \
   "$(awk '$1 == "sha256" {print $3}' "$hash_file" | grep -v '^libcusinfo-[0-9.]*\.tar\.gz$' |
     grep -vxF -f <(printf '%s\n' "${license_files[@]}") | xargs)"
 
-# An empty provisioning setting says, in the build log when the package is
-# configured, that the development values go in.
-expect "no provisioning file: a warning in the build log" \
-  "WARNING: libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING is empty: the library gets the development values (provisioning/development.json), not a product's" \
-  "$(package_run "$tree" "$work/top" LIBCUSINFO_PRE_CONFIGURE_HOOKS 2>&1)"
-expect "a provisioning file: no warning" "" \
-  "$(package_run "$tree" "$work/top" LIBCUSINFO_PRE_CONFIGURE_HOOKS BR2_PACKAGE_LIBCUSINFO_PROVISIONING=secure/product.json 2>&1)"
 finish

@@ -172,7 +172,7 @@ in_package() {
   for file in "${installed[@]}"; do [[ "${owner_of[$file]:-}" != "$1" ]] || printf '%s ' "$file"; done
 }
 expect "libcusinfo holds the library alone" "/usr/lib/libcusinfo.so" "$(in_package "$pn" | xargs)"
-expect "libcusinfo-tool holds the tool" "/usr/bin/cusinfo" "$(in_package "$pn-tool" | xargs)"
+expect "libcusinfo-bin holds the tool" "/usr/bin/cusinfo" "$(in_package "$pn-bin" | xargs)"
 expect "libcusinfo-link holds the link library" "/usr/lib/cusinfo-link/libcusinfo.so" "$(in_package "$pn-link" | xargs)"
 expect "libcusinfo-dev holds the development files" "/usr/include/CusInfo.h \
 /usr/lib/cmake/CusInfo/CusInfoConfig.cmake /usr/lib/cmake/CusInfo/CusInfoConfigVersion.cmake \

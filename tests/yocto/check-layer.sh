@@ -42,8 +42,9 @@ rm -rf "$work" && mkdir -p "$work"
 out=""
 if capture out "release.sh makes a tarball" bash "$src/scripts/release.sh" HEAD "$work"; then
   tarball=$(head -n 1 <<<"$out")
-  uri=$(expand_vars "$(recipe_var "$recipe" SRC_URI)" "PV=$pv" CUSINFO_RELEASE_SITE=file://"$work")
-  expect "SRC_URI names the release tarball" "file://$tarball" "$uri"
+  expect "SRC_URI names the release tarball" "parsed|SRC_URI=file://$tarball" \
+    "$(python3 "$(dirname "${BASH_SOURCE[0]}")/parse.py" "$recipe" SRC_URI "CUSINFO_RELEASE_SITE=file://$work" \
+      "$(grep '^CUSINFO_RELEASE_SHA256 = ' <<<"$out" | tr -d ' "')" 2>&1 | paste -sd'|')"
   expect "the tarball unpacks into \${BP}" "libcusinfo-$pv/" "$(tar -tzf "$tarball" | sort | head -n 1)"
   expect "the tarball's LICENSE has the recipe's md5" "$(md5sum <"$src/LICENSE")" \
     "$(tar -xzOf "$tarball" "libcusinfo-$pv/LICENSE" | md5sum)"

@@ -3,8 +3,8 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The integrator scenario "buildroot": a cross build with a toolchain file
-# as Buildroot writes one, Ninja, no build type, -O2 -pipe, installed as the
-# package's .mk installs it.
+# as Buildroot writes one, Ninja, no build type, -O2 -pipe, the package's
+# CMake options with the tool on, installed as the package's .mk installs it.
 #   buildroot.sh -- [EMULATOR...]   (environment: see ../lib.sh)
 # shellcheck source=../lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
@@ -35,17 +35,22 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 TOOLCHAIN
+  # The package's CMake options, the tool asked for (a development image).
+  local conf step
+  conf=$(package_vars "$SRC/contrib/buildroot" "$here" LIBCUSINFO_CONF_OPTS BR_BUILDING= BR2_PACKAGE_LIBCUSINFO_TOOL=y)
+  read -ra conf <<<"${conf#LIBCUSINFO_CONF_OPTS=}"
   build "$here/build" -G Ninja "-DCMAKE_TOOLCHAIN_FILE=$here/buildroot-toolchain.cmake" \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib -DCUSINFO_INSTALL_TOOL=OFF
+    -DCMAKE_INSTALL_PREFIX=/usr "${conf[@]}"
   # Staging and target as the package's .mk installs them (its install
   # commands, run as Buildroot's cmake-package runs them).
-  local step
   for step in LIBCUSINFO_INSTALL_STAGING_CMDS LIBCUSINFO_INSTALL_TARGET_CMDS; do
     quietly "$here/install.log" package_run "$SRC/contrib/buildroot" "$here" "$step" BR_BUILDING= \
       "STAGING_DIR=$here/staging" "TARGET_DIR=$here/target" "LIBCUSINFO_BUILDDIR=$here/build" BR2_CMAKE=cmake
   done
-  expect "staging (the SDK's sysroot): no trace of the product key" "" "$(key_holders "$here/staging" "$key" | xargs)"
-  expect "target: the library alone, with the key" "usr/lib/libcusinfo.so 1" \
+  expect "staging (the SDK's sysroot): no trace of the product key, no tool" "|" \
+    "$(key_holders "$here/staging" "$key" | xargs)|$(find "$here/staging" -name 'cusinfo*' ! -name '*.pc' ! -path '*/cmake/*')"
+  expect "target: the library, with the key, and the tool with its manual" \
+    "usr/bin/cusinfo usr/lib/libcusinfo.so usr/share/man/man1/cusinfo.1.gz 1" \
     "$(files "$here/target") $(key_offsets "$here/target/usr/lib/libcusinfo.so" "$key" | grep -c .)"
   # Programs built against staging run against the device's library.
   RUN_LIBDIR="$here/target/usr/lib" consume "$here/staging" usr/lib consumer package "" \
