@@ -29,7 +29,8 @@ done
 # Every place that states the version: <place>|<command run in the source tree>
 # (a new place is one more row).
 places=(
-  "scripts/version.sh (release.sh, the Buildroot package)|bash scripts/version.sh"
+  "scripts/version.sh (release.sh)|bash scripts/version.sh"
+  "the Buildroot package's release|sed -n 's/^LIBCUSINFO_VERSION = //p' contrib/buildroot/package/libcusinfo/libcusinfo.mk"
   "CHANGELOG.md's newest entry|sed -n 's/^## \([0-9][0-9.]*\) - .*/\1/p' CHANGELOG.md | head -n 1"
   "the Yocto recipe's name|ls contrib/yocto/meta-cusinfo/recipes-support/libcusinfo | sed -n 's/^libcusinfo_\\(.*\\)\\.bb$/\\1/p'"
   "debian/changelog's newest entry|dpkg-parsechangelog -l debian/changelog -S Version"
