@@ -1,7 +1,14 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The ABI check of the MIPS library, included from tests/CMakeLists.txt.
-set(abi_baseline "${PROJECT_SOURCE_DIR}/abi/libcusinfo.mipsel.abi")
+# One baseline per compiler: Clang's debug information spells the same ABI
+# otherwise (an array's index type, __ARRAY_SIZE_TYPE__), which abigail-tools
+# 2.6 reports and no suppression can let pass without hiding a real change.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(abi_baseline "${PROJECT_SOURCE_DIR}/abi/libcusinfo.mipsel-clang.abi")
+else()
+  set(abi_baseline "${PROJECT_SOURCE_DIR}/abi/libcusinfo.mipsel.abi")
+endif()
 find_program(ABIDIFF abidiff)
 find_program(ABIDW abidw)
 if(NOT (ABIDIFF AND ABIDW))
@@ -9,8 +16,8 @@ if(NOT (ABIDIFF AND ABIDW))
   return()
 endif()
 
-# The baseline is recorded from a GCC build; abi/destructor.suppr lets pass
-# the one way a Clang build or a newer abigail-tools spells it otherwise.
+# abi/destructor.suppr lets pass the one way a newer abigail-tools reads a
+# baseline written by an older one otherwise.
 set(abi_args --fail-no-debug-info --no-show-locs --suppressions "${PROJECT_SOURCE_DIR}/abi/destructor.suppr")
 add_test(NAME abi COMMAND "${ABIDIFF}" ${abi_args} "${abi_baseline}" "$<TARGET_FILE:cusinfo>")
 # The link library that staging and SDKs get holds the same ABI.
@@ -30,10 +37,10 @@ foreach(change size export)
   list(APPEND abi_tests abi_sees_a_changed_${change})
 endforeach()
 
-# A GCC build records a new baseline, for an intended change of the ABI; the
-# baseline in abi/ must be what that writes from the tree as it stands
-# (abidiff passes a stale one that differs in what is no ABI change).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# Each compiler's build records its baseline, for an intended change of the
+# ABI; the baseline in abi/ must be what that writes from the tree as it
+# stands (abidiff passes a stale one that differs in what is no ABI change).
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   set(abidw_command "${ABIDW}" --no-corpus-path --no-comp-dir-path --no-show-locs --out-file)
   add_custom_target(abi-baseline
     COMMAND ${abidw_command} "${abi_baseline}" "$<TARGET_FILE:cusinfo>"

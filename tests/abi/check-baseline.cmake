@@ -29,6 +29,6 @@ if(differ)
   execute_process(COMMAND diff -u "${BASELINE}" "${written}")
   message(FATAL_ERROR "The ABI baseline is not what the abi-baseline target writes from this tree "
     "(above: - the baseline, + written now). If the change is meant, record it: "
-    "cmake --build --preset mipsel --target abi-baseline")
+    "cmake --build --preset <mipsel or mipsel-clang> --target abi-baseline")
 endif()
 message("the baseline is what the abi-baseline target writes")
