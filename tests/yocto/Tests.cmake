@@ -12,7 +12,7 @@ if(cusinfo_source_checks)
   add_test(NAME yocto_parse
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-parse.sh" "${PROJECT_SOURCE_DIR}"
       "${CMAKE_CURRENT_BINARY_DIR}/yocto-parse")
-  set_tests_properties(yocto_parse PROPERTIES LABELS config)
+  set_tests_properties(yocto_parse PROPERTIES LABELS config SKIP_RETURN_CODE 77)
 endif()
 if(mips AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CUSINFO_TESTS_IN_BOOTED_SYSTEM AND NOT CUSINFO_SANITIZE)
   add_test(NAME yocto_build

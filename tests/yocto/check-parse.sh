@@ -20,6 +20,14 @@ src=$1 work=$2
 # shellcheck source=../support/device-settings.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/device-settings.sh"
 parse_py="$(dirname "${BASH_SOURCE[0]}")/parse.py"
+# bitbake takes BBLAYERS and file checksums as blank-separated words, and
+# Yocto's sanity check refuses a build folder with a blank in its path.
+for path in "$src" "$work"; do
+  if [[ "$path" == *[[:space:]]* ]]; then
+    echo "skipped: bitbake cannot take a path with a blank: $path"
+    exit 77
+  fi
+done
 rm -rf "$work" && mkdir -p "$work"
 # A copy of the layer, which the provisioning cases put a file into.
 layer="$work/meta-cusinfo"
