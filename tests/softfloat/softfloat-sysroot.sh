@@ -5,8 +5,8 @@
 # with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once
 # per glibc source version and compiler version, into CACHE_DIR, and prints
 # the sysroot's path. The source package is fetched by name with a private
-# apt configuration whose deb-src entries are made at run time from the
-# machine's own apt sources; the machine's apt and dpkg state are not touched.
+# apt configuration on the machine's archive (tests/support/apt.sh); the
+# machine's apt and dpkg state are not touched.
 #   softfloat-sysroot.sh CACHE_DIR
 set -euo pipefail
 # Tool output is read in the C locale, whatever the builder's.
@@ -17,39 +17,11 @@ mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
 
-apt_dir="$cache/apt"
-apt=("-o" "Dir::State=$apt_dir/state" "-o" "Dir::State::Lists=$apt_dir/lists"
-  "-o" "Dir::State::status=$apt_dir/state/status" "-o" "Dir::Cache=$apt_dir/cache"
-  "-o" "Dir::Etc::SourceList=/dev/null" "-o" "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  "-o" "Debug::NoLocking=true" "-o" "APT::Sandbox::User=$(id -un)")
-mkdir -p "$apt_dir/state" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-: >"$apt_dir/state/status"
-
-# deb-src stanzas for every deb source the machine uses (deb822 .sources
-# files and one-line .list files alike).
-sources() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$file" ]] || continue
-    awk 'BEGIN {RS = ""; FS = "\n"}
-      {deb = 0; out = ""
-       for (i = 1; i <= NF; i++) {
-         if ($i ~ /^#/) continue
-         if ($i ~ /^Types:/) {if ($i ~ /[ \t]deb([ \t]|$)/) deb = 1; continue}
-         out = out $i "\n"}
-       if (deb) printf "Types: deb-src\n%s\n", out}' "$file"
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$file" ]] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file"
-  done
-}
-sources >"$apt_dir/sources.list.d/machine-src.sources.tmp"
-# One-line entries go to a .list file of their own.
-grep -v '^deb-src ' "$apt_dir/sources.list.d/machine-src.sources.tmp" >"$apt_dir/sources.list.d/machine-src.sources" || true
-grep '^deb-src ' "$apt_dir/sources.list.d/machine-src.sources.tmp" >"$apt_dir/sources.list.d/machine-src.list" || true
-rm -f "$apt_dir/sources.list.d/machine-src.sources.tmp"
-
+# shellcheck source=tests/support/apt.sh
+. "$(dirname "$0")/../support/apt.sh"
+# The source of the machine's own release (its cross compiler's headers).
+private_apt "$cache/apt" "$(machine_release)" "$(dpkg --print-architecture)" deb-src
+apt=("${PRIVATE_APT[@]}")
 apt-get -qq "${apt[@]}" update
 mapfile -t versions < <(apt-cache "${apt[@]}" showsrc glibc | sed -n 's/^Version: //p' | sort -Vru)
 [[ ${#versions[@]} -gt 0 ]] || { echo "softfloat-sysroot.sh: no glibc source package found" >&2; exit 1; }
