@@ -6,10 +6,12 @@
 #   fresh_root DIR [SUITE]  a new minimal Debian SUITE (default: bookworm,
 #                           Debian 12; debootstrap minbase plus git) in DIR,
 #                           unpacked from a cached tarball
-#   in_fresh_root DIR CMD…  runs CMD as root in the root at DIR: chroot in a
+#   in_fresh_root DIR [--bind HOST_DIR ROOT_DIR]… CMD…
+#                           runs CMD as root in the root at DIR: chroot in a
 #                           private mount and PID namespace (/proc, /dev, the
-#                           host's resolv.conf; the host's network), with a
-#                           clean environment; returns CMD's status
+#                           host's resolv.conf, each HOST_DIR at ROOT_DIR; the
+#                           host's network), with a clean environment;
+#                           returns CMD's status
 # The tarball is made once with debootstrap from the machine's Debian archive
 # (tests/support/apt.sh: read from /etc/apt at run time) and kept in the
 # tests' cache folder, fresh/, keyed by that source, the suite, the
@@ -70,9 +72,13 @@ fresh_root() {
 }
 
 in_fresh_root() {
-  local dir=${1:?usage: in_fresh_root DIR CMD...} name
+  local dir=${1:?usage: in_fresh_root DIR [--bind HOST_DIR ROOT_DIR]... CMD...} name binds=()
   shift
-  [[ $# -gt 0 ]] || { echo "usage: in_fresh_root DIR CMD..." >&2; return 2; }
+  while [[ "${1:-}" == --bind && $# -ge 3 ]]; do
+    binds+=("$2" "$3")
+    shift 3
+  done
+  [[ $# -gt 0 ]] || { echo "usage: in_fresh_root DIR [--bind HOST_DIR ROOT_DIR]... CMD..." >&2; return 2; }
   if [[ ! -x "$dir/bin/sh" ]]; then
     echo "in_fresh_root: no root at $dir (fresh_root makes one)" >&2
     return 1
@@ -87,7 +93,12 @@ in_fresh_root() {
   # left running ends too, and with it the namespace's mounts.
   # shellcheck disable=SC2016 # expanded by the inner shell
   unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -c '
-    root=$1; shift
+    root=$1 binds=$2; shift 2
     mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" || exit 1
-    exec chroot "$root" /usr/bin/env -i "$@"' in_fresh_root "$dir" "${environment[@]}" "$@"
+    while [ "$binds" -gt 0 ]; do
+      mkdir -p "$root$2" && mount --bind "$1" "$root$2" || exit 1
+      binds=$((binds - 1)); shift 2
+    done
+    exec chroot "$root" /usr/bin/env -i "$@"' in_fresh_root "$dir" $((${#binds[@]} / 2)) "${binds[@]}" \
+    "${environment[@]}" "$@"
 }

@@ -41,7 +41,7 @@ scenario() {
     exit 77
   fi
   local start=$SECONDS lower="${VERSION}~pre1" apt_cache
-  apt_cache=${CUSINFO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cusinfo}/fresh-apt
+  apt_cache=$(cusinfo_cache fresh-apt) || { fail "no cache folder"; return; }
   packages "$here/mipsel" "${toolchain_args[@]}" "-DCMAKE_INSTALL_LIBDIR=lib/$TARGET_TRIPLE"
   packages "$here/amd64" -DCMAKE_CXX_COMPILER=c++
   packages "$here/amd64-lower" -DCMAKE_CXX_COMPILER=c++ "-DCPACK_DEBIAN_PACKAGE_VERSION=$lower"
