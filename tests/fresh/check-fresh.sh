@@ -108,7 +108,8 @@ expect "$suite: the quick start makes no build tree but its own" default "$(ls "
 
 for route in "${routes[@]}"; do
   if in_root root "$route.log" "sh -e /root/host-program/$route"; then
-    expect "$suite: the README's host program ($route) prints the record" "$want" "$(cat "$work/$route.log")"
+    # The last line: the route's build may talk before.
+    expect "$suite: the README's host program ($route) prints the record" "$want" "$(tail -n 1 "$work/$route.log")"
   else
     fail "$suite: the README's host program ($route) failed: $(tail -n 15 "$work/$route.log")"
   fi
