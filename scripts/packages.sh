@@ -10,8 +10,10 @@
 CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config)
 # Names that hold on Debian 12 and 13; gold, part of binutils on Debian 12,
 # is a package of its own from Debian 13 on.
+# shellcheck source=tests/support/apt.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/support/apt.sh"
 gold=(binutils-gold)
-[[ "$(. /etc/os-release && echo "${VERSION_CODENAME:-}")" != bookworm ]] || gold=()
+[[ "$(machine_release)" != bookworm ]] || gold=()
 # shellcheck disable=SC2034 # used by the scripts that source this file
 CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" googletest libgtest-dev g++-mipsel-linux-gnu qemu-user qemu-system-mips
   cpio abigail-tools valgrind libbenchmark-dev clang lld ninja-build shellcheck ccache "${gold[@]}"

@@ -23,12 +23,14 @@ if [ -z "${BASH_VERSION:-}" ]; then
 fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=tests/support/apt.sh
-. tests/support/apt.sh
-# The tests' cache folder must be found (HOME set) before anything runs.
-cusinfo_cache >/dev/null
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
+# Before anything runs: the tests' cache folder must be found (HOME set),
+# and git must take the checkout (or the tree be no checkout at all).
+cusinfo_cache "" >/dev/null
+# shellcheck source=tests/support/checkout.sh
+. tests/support/checkout.sh
+checkout_kind . >/dev/null
 ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 echo "=== shellcheck"

@@ -19,6 +19,7 @@ src=$1 tree="$1/contrib/buildroot" work=$2
 exit_unless_buildroot_paths "$src" "$work"
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
+exit_unless_checkout "$src"
 mk="$tree/package/libcusinfo/libcusinfo.mk"
 config_in="$tree/package/libcusinfo/Config.in"
 

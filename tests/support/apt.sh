@@ -77,7 +77,7 @@ apt_source() {
 MIPSEL_SUITE=bookworm
 
 machine_release() {
-  (. /etc/os-release && printf '%s\n' "${VERSION_CODENAME:-}")
+  awk -F= '$1 == "VERSION_CODENAME" {gsub(/["\047]/, "", $2); print $2}' /etc/os-release
 }
 
 machine_archive() {
