@@ -15,6 +15,9 @@
 set -euo pipefail
 : "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}" "${RUNTIME_FLAGS:?}"
 TOOLCHAIN=${TOOLCHAIN:-}
+# The nested builds and installs are the scenarios' own: no build type,
+# install prefix or DESTDIR from the builder's environment.
+unset CMAKE_BUILD_TYPE CMAKE_INSTALL_PREFIX DESTDIR
 scenario=$(basename "$0" .sh)
 args=()
 while [[ $# -gt 0 && "$1" != -- ]]; do args+=("$1") && shift; done
