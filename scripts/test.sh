@@ -30,7 +30,7 @@ cd "$(dirname "$0")/.."
 cusinfo_cache "" >/dev/null
 # shellcheck source=tests/support/checkout.sh
 . tests/support/checkout.sh
-checkout_kind . >/dev/null
+checkout_kind "$PWD" >/dev/null
 ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 echo "=== shellcheck"
