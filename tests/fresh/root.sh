@@ -94,6 +94,8 @@ in_fresh_root() {
   # shellcheck disable=SC2016 # expanded by the inner shell
   unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -c '
     root=$1 binds=$2; shift 2
+    # The root a mount of its own: tests inside may make namespaces too.
+    mount --bind "$root" "$root" || exit 1
     mount -t proc proc "$root/proc" && mount --rbind /dev "$root/dev" || exit 1
     while [ "$binds" -gt 0 ]; do
       mkdir -p "$root$2" && mount --bind "$1" "$root$2" || exit 1
