@@ -156,8 +156,8 @@ else
   tail -n 40 "$work/tarball.log"
   fail "the host suite from a tarball's tree through [$link] (log: $work/tarball.log)"
 fi
-expect "the tarball's build took the environment's compiler" "Clang" \
-  "$(sed -n 's/^CMAKE_CXX_COMPILER_ID:[A-Z]*=//p' "$link/build/host/CMakeCache.txt")"
+expect "the tarball's build took the environment's compiler" "clang++" \
+  "$(sed -n 's|^CMAKE_CXX_COMPILER:[A-Z]*=.*/||p' "$link/build/host/CMakeCache.txt")"
 # Each test that needs git says why it is skipped.
 skipped=$(grep -c '\*\*\*Skipped' "$work/tarball.log")
 reasons=$(grep -c '^SKIP: .* is no git checkout' "$link/build/host/Testing/Temporary/LastTest.log")

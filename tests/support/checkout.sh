@@ -32,7 +32,7 @@ checkout_kind() {
     echo none
     return 0
   fi
-  error=$(LC_ALL=C git -C "$src" rev-parse --show-toplevel 2>&1 >/dev/null)
+  error=$(LC_ALL=C git -C "$src" rev-parse --show-toplevel 2>&1 >/dev/null) || true
   if [[ "$error" == *"dubious ownership"* ]]; then
     echo "$src belongs to another user, and git refuses it: give the checkout to this user or mark it safe:" \
       "git config --global --add safe.directory $(cd "$src" && pwd -P)" >&2
