@@ -55,21 +55,27 @@ suites=("${every[@]}")
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
+# step WHAT CMD...: a step of its own; exit 77: skipped (it says why).
+step() {
+  local what=$1 status=0
+  shift
+  "$@" || status=$?
+  [ "$status" -ne 77 ] || { echo "=== $what: skipped"; return 0; }
+  [ "$status" -eq 0 ] || { echo "=== $what: failed (status $status)"; return 1; }
+}
 # fresh_step SECONDS SUITE [STEP...]: check-fresh.sh in a Debian SUITE root,
-# in its own time limit; exit 77: skipped (not root).
+# in its own time limit.
 fresh_step() {
-  local limit=$1 suite=$2 status=0
+  local limit=$1 suite=$2
   shift 2
-  timeout -k 30 "$limit" bash tests/fresh/check-fresh.sh "$PWD" "$PWD/build/fresh-$suite${1:+-suite}" "$suite" "$@" ||
-    status=$?
-  [ "$status" -ne 77 ] || { echo "=== $suite root: skipped"; return 0; }
-  [ "$status" -eq 0 ] || { echo "=== $suite root: failed (status $status)"; return 1; }
+  step "$suite root" timeout -k 30 "$limit" bash tests/fresh/check-fresh.sh "$PWD" \
+    "$PWD/build/fresh-$suite${1:+-suite}" "$suite" "$@"
 }
 for suite in "${suites[@]}"; do
   echo "=== $suite"
   start=$SECONDS
   case "$suite" in
-    builder-setups) bash tests/builder-setups/run.sh build/builder-setups ;;
+    builder-setups) step "$suite" bash tests/builder-setups/run.sh build/builder-setups ;;
     fresh)
       fresh_step 1200 bookworm
       fresh_step 1200 trixie

@@ -24,6 +24,8 @@ work=${1:-$src/build/builder-setups}
 . "$src/tests/support/expect.sh"
 # shellcheck source=../support/checkout.sh
 . "$src/tests/support/checkout.sh"
+# Its copies are made with git.
+exit_unless_checkout "$src"
 
 umask 077
 mkdir -p "$work"

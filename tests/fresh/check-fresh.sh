@@ -26,11 +26,14 @@ here=$(dirname "$0")
 . "$here/../support/key.sh"
 # shellcheck source=tests/fresh/root.sh
 . "$here/root.sh"
+# shellcheck source=tests/support/checkout.sh
+. "$here/../support/checkout.sh"
 
 if [[ "$(id -u)" -ne 0 ]]; then
   echo "SKIP: the fresh-machine test needs root (debootstrap, chroot)"
   exit 77
 fi
+exit_unless_checkout "$checkout"
 root="$work/root"
 src=/srv/libcusinfo
 debs=$(cusinfo_cache "fresh/debs-$suite") || exit 1
@@ -44,7 +47,7 @@ start=$SECONDS
 fresh_root "$root" "$suite" || { fail "no fresh $suite root"; finish; }
 echo "the $suite root: $(du -sh "$root" | cut -f1), ready in $((SECONDS - start)) s"
 
-head=$(git -C "$checkout" rev-parse HEAD) || { fail "$checkout is no git checkout"; finish; }
+head=$(git -C "$checkout" rev-parse HEAD) || { fail "no HEAD in $checkout"; finish; }
 if [[ -n "$(git -C "$checkout" status --porcelain --untracked-files=no)" ]]; then
   echo "note: testing HEAD ($head); the uncommitted changes are not in it"
 fi
