@@ -182,7 +182,7 @@ stops() {
   shift 2
   output=$(cd "$copy" && timeout 60 "$@" 2>&1) || status=$?
   if [[ "$status" -ne 0 && "$output" != *"=== "* ]]; then
-    expect "$name: stops with what to do" "$line" "$(grep -F "$line" <<<"$output" | head -n 1)"
+    expect "$name: stops with what to do" "$line" "$(grep -oF "$line" <<<"$output" | head -n 1)"
   else
     fail "$name: status $status, output [$(tail -n 3 <<<"$output")]"
   fi
