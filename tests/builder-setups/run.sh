@@ -151,6 +151,8 @@ git -C "$copy" archive HEAD | tar -x -C "$real"
 ln -s "$real" "$link"
 start=$SECONDS
 cd "$link"
+# As a tarball unpacked anywhere: git finds no checkout above it either.
+export GIT_CEILING_DIRECTORIES=$work
 if { CC=clang CXX=clang++ cmake --preset host && cmake --build --preset host && ctest --preset host; } \
   >"$work/tarball.log" 2>&1; then
   pass "the host suite from a tarball's tree at [$real] through [$link], CC=clang CXX=clang++ ($((SECONDS - start)) s)"
@@ -166,6 +168,7 @@ reasons=$(grep -c '^SKIP: .* is no git checkout' "$link/build/host/Testing/Tempo
 expect "the tests that need git skipped, each with the reason" "$skipped" "$reasons"
 expect "some tests need git" yes "$([[ "$skipped" -gt 0 ]] && echo yes)"
 cd "$work"
+unset GIT_CEILING_DIRECTORIES
 
 # A clone made with core.autocrlf=true: LF in every file all the same.
 rm -rf "$work/crlf"
