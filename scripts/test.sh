@@ -13,7 +13,7 @@
 # 077, French, a tarball, another owner, the builder's git, compiler and
 # build type); and, as root, fresh, the README's quick start and host program
 # in new minimal Debian 12 and 13 roots, and fresh-suite, the README's lines
-# and then every other suite in a new Debian 13 root
+# and then the other suites but mipsel-system in a new Debian 13 root
 # (tests/fresh/check-fresh.sh, in build/fresh-*).
 #   scripts/test.sh [suite...]   (default: every suite)
 # Run by sh, the options below would fail: stop at once.
@@ -80,10 +80,12 @@ for suite in "${suites[@]}"; do
       fresh_step 1200 bookworm
       fresh_step 1200 trixie
       ;;
+    # The others but the booted system, whose kernel and busybox are Debian
+    # 12's on any machine: a clean run stays within 45 minutes on 2 cores.
     fresh-suite)
       inner=()
-      for name in "${every[@]}"; do [[ "$name" == fresh* ]] || inner+=("$name"); done
-      fresh_step 2700 trixie "${inner[@]}"
+      for name in "${every[@]}"; do [[ "$name" == fresh* || "$name" == mipsel-system ]] || inner+=("$name"); done
+      fresh_step 1800 trixie "${inner[@]}"
       ;;
     *) cmake --workflow --preset "$suite" ;;
   esac

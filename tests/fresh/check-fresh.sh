@@ -11,7 +11,8 @@
 # uncommitted changes are not in the clone. Needs root (exit 77 otherwise).
 # The packages the root downloads are kept for the next run in
 # fresh/debs-SUITE of the tests' cache (tests/support/apt.sh); the suite's
-# own cache is in-SUITE there.
+# own cache is in-SUITE there, but for the soft-float glibc, which is the
+# same for every release (softfloat/, shared).
 #   check-fresh.sh CHECKOUT WORK_DIR SUITE [STEP...]
 set -uo pipefail
 usage="usage: check-fresh.sh CHECKOUT WORK_DIR SUITE [STEP...]"
@@ -38,11 +39,12 @@ root="$work/root"
 src=/srv/libcusinfo
 debs=$(cusinfo_cache "fresh/debs-$suite") || exit 1
 suite_cache=$(cusinfo_cache "in-$suite") || exit 1
+softfloat=$(cusinfo_cache softfloat) || exit 1
 # The root is in private namespaces: nothing of it is mounted out here.
 trap 'rm -rf --one-file-system "$root"' EXIT
 trap 'exit 143' TERM INT
 rm -rf --one-file-system "$root"
-mkdir -p "$work" "$debs" "$suite_cache" && chmod 0700 "$work" || exit 1
+mkdir -p "$work" "$debs" "$suite_cache" "$softfloat" && chmod 0700 "$work" || exit 1
 start=$SECONDS
 fresh_root "$root" "$suite" || { fail "no fresh $suite root"; finish; }
 echo "the $suite root: $(du -sh "$root" | cut -f1), ready in $((SECONDS - start)) s"
@@ -80,7 +82,7 @@ in_root() {
   local as=()
   [[ "$1" == root ]] || as=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   in_fresh_root "$root" --bind "$debs" /var/cache/apt/archives --bind "$suite_cache" /var/cache/cusinfo \
-    CUSINFO_CACHE=/var/cache/cusinfo "${as[@]}" sh -ec "cd $src && $3" >"$work/$2" 2>&1
+    --bind "$softfloat" /var/cache/cusinfo/softfloat CUSINFO_CACHE=/var/cache/cusinfo "${as[@]}" sh -ec "cd $src && $3" >"$work/$2" 2>&1
 }
 # The record the development provisioning file makes, as the reader takes it.
 header=$(provisioned "$root$src/provisioning/development.json") || { fail "$header"; finish; }
