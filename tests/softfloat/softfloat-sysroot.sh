@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # Builds a soft-float mipsel glibc sysroot from Debian's glibc source package
-# with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once
-# per glibc source version, into CACHE_DIR, and prints
+# with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once,
+# into CACHE_DIR, and prints
 # the sysroot's path. The source package is fetched by name with a private
 # apt configuration on the machine's archive (tests/support/apt.sh); the
 # machine's apt and dpkg state are not touched.
@@ -19,10 +19,16 @@ flock 9
 
 # shellcheck source=tests/support/apt.sh
 . "$(dirname "$0")/../support/apt.sh"
-# Debian 12's source, as the rest of the tests' mipsel userland, on any
-# release: one sysroot serves Debian 12 and 13 machines (and a Debian 13
-# root on a Debian 12 machine) alike, whichever compiler built it.
-private_apt "$cache/apt" "$MIPSEL_SUITE" "$(dpkg --print-architecture)" deb-src
+# A sysroot built before serves, whichever release's glibc and compiler made
+# it (it holds the target's files alone): the newest, with no fetch. So a
+# Debian 13 root run on a Debian 12 machine takes the one built there.
+while read -r ready; do
+  echo "${ready%/.ready}"
+  exit 0
+done < <(ls -t "$cache"/sysroot-*/.ready 2>/dev/null)
+# Else the source of the machine's own release (its cross compiler's headers:
+# Debian 12's glibc does not build with Debian 13's tools).
+private_apt "$cache/apt" "$(machine_release)" "$(dpkg --print-architecture)" deb-src
 apt=("${PRIVATE_APT[@]}")
 apt-get -qq "${apt[@]}" update
 mapfile -t versions < <(apt-cache "${apt[@]}" showsrc glibc | sed -n 's/^Version: //p' | sort -Vru)
@@ -39,13 +45,8 @@ for candidate in "${versions[@]}"; do
 done
 [[ -n "$version" ]] || { echo "softfloat-sysroot.sh: no glibc source package could be fetched" >&2; exit 1; }
 compiler=$("$target-gcc" --version | head -n 1)
-key=$(printf '%s\n' "$version" | sha256sum | cut -c1-16)
+key=$(printf '%s\n%s\n' "$version" "$compiler" | sha256sum | cut -c1-16)
 sysroot="$cache/sysroot-$key"
-if [[ -f "$sysroot/.ready" ]]; then
-  rm -rf "$download"
-  echo "$sysroot"
-  exit 0
-fi
 
 work="$cache/work"
 rm -rf "$work" && mkdir -p "$work/src" "$work/build" "$work/headers"
