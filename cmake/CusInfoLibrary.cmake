@@ -91,6 +91,8 @@ function(cusinfo_add_library target)
   # (reproducible bytes; the assertion line's file text is written out in the
   # source, not taken from these mappings, whose spelling varies by compiler).
   # The build tree is mapped last so that it wins when it lies in the source tree.
+  # Each tree is mapped as typed and as its real path: reached through a
+  # symbolic link, the compiler's working folder (DW_AT_comp_dir) is the real one.
   # -fno-semantic-interposition lets the class's own calls bind locally, so
   # the constructor and the builder inline into the creation helper.
   # Nothing in the library throws: without exceptions neither GCC nor Clang
@@ -99,11 +101,13 @@ function(cusinfo_add_library target)
   # No vectorizer: the reads copy whole words on every target, so valgrind
   # and the sanitizers on the host check the path the device runs (GCC would
   # merge the key's two words into one SSE copy).
+  file(REAL_PATH "${PROJECT_SOURCE_DIR}" real_source)
+  file(REAL_PATH "${PROJECT_BINARY_DIR}" real_binary)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -fno-semantic-interposition -fno-exceptions -funwind-tables
     $<IF:$<CXX_COMPILER_ID:GNU>,-fno-tree-vectorize,-fno-vectorize$<SEMICOLON>-fno-slp-vectorize>
-    "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./"
-    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build")
+    "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=./" "-ffile-prefix-map=${real_source}/=./"
+    "-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build" "-ffile-prefix-map=${real_binary}=./build")
   # The linker binds the calls the compiler still leaves to the PLT to the
   # library's own functions: Clang calls the constructor, an alias of the
   # base-object one, through it. No host can interpose a function of it.

@@ -21,7 +21,8 @@ done
 cmake --preset default "${provisioning[@]}" "$@"
 cmake --build --preset default --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 # The prefix is inside the owner-only build tree: the library holds the key.
-cmake --install build/default --prefix "$PWD/build/default/prefix" >/dev/null
+# Where it says, whatever DESTDIR the environment has.
+env -u DESTDIR cmake --install build/default --prefix "$PWD/build/default/prefix" >/dev/null
 echo
 echo "Installed into build/default/prefix (headers, library, pkg-config and CMake files)."
 build/default/tools/cusinfo

@@ -8,10 +8,17 @@
 # scripts/build.sh builds no tests: its packages are the compiler and what
 # the README's host program uses (pkg-config).
 CUSINFO_BUILD_PACKAGES=(cmake make g++ pkg-config)
+# Names that hold on Debian 12 and 13; gold, part of binutils on Debian 12,
+# is a package of its own from Debian 13 on.
+# shellcheck source=tests/support/apt.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tests/support/apt.sh"
+gold=(binutils-gold)
+[[ "$(machine_release)" != bookworm ]] || gold=()
 # shellcheck disable=SC2034 # used by the scripts that source this file
 CUSINFO_TEST_PACKAGES=("${CUSINFO_BUILD_PACKAGES[@]}" googletest libgtest-dev g++-mipsel-linux-gnu qemu-user qemu-system-mips
-  cpio abigail-tools valgrind clang lld ninja-build shellcheck ccache
-  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-14-dev debootstrap clang-format locales)
+  cpio abigail-tools valgrind clang lld ninja-build shellcheck ccache "${gold[@]}"
+  gawk bison xz-utils python3 rsync lintian dpkg-dev reuse libclang-rt-dev debootstrap clang-format locales)
+unset gold
 
 # ensure_packages PKG...: returns 0 once every package is installed.
 ensure_packages() {

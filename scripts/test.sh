@@ -3,21 +3,34 @@
 # SPDX-License-Identifier: MIT
 # Runs every test: installs the Debian packages it needs (as root; otherwise
 # prints the apt-get line and stops), lints the shell scripts (shellcheck -x),
-# then runs each suite as a workflow preset (configure, build,
-# test): the host suite (with valgrind), the same with Clang, the MIPS32r2
-# suite under qemu-mipsel (with GCC, then with Clang and lld), the behaviour
-# suite in a booted MIPS Malta system,
-# the AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer
-# suites; host-elsewhere is the host suite again as another builder's
-# machine runs it (tests/elsewhere/run.sh: an odd path, umask 077, French);
-# and (as root) the fresh-machine test: the README's quick start and
-# host program in a new minimal Debian 12 root (tests/fresh/check-fresh.sh,
-# in build/fresh).
-#   scripts/test.sh [preset...]   (default: host host-elsewhere clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
+# then runs each suite of the list below in its order. Most are workflow
+# presets (configure, build, test): the host suite (with valgrind), the same
+# with Clang, the MIPS32r2 suite under qemu-mipsel (with GCC, then with Clang
+# and lld), the behaviour suite in a booted MIPS Malta system, the
+# AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer suites.
+# Three are steps of their own: builder-setups, the host suite again as other
+# builders' machines run it (tests/builder-setups/run.sh: an odd path, umask
+# 077, French, a tarball, another owner, the builder's git, compiler and
+# build type); and, as root, fresh, the README's quick start and host program
+# in new minimal Debian 12 and 13 roots, and fresh-suite, the README's lines
+# and then the other suites but mipsel-system in a new Debian 13 root
+# (tests/fresh/check-fresh.sh, in build/fresh-*).
+#   scripts/test.sh [suite...]   (default: every suite)
+# Run by sh, the options below would fail: stop at once.
+if [ -z "${BASH_VERSION:-}" ]; then
+  echo "scripts/test.sh: run it with bash: scripts/test.sh or bash scripts/test.sh" >&2
+  exit 2
+fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
+# Before anything runs: the tests' cache folder must be found (HOME set),
+# and git must take the checkout (or the tree be no checkout at all).
+cusinfo_cache "" >/dev/null
+# shellcheck source=tests/support/checkout.sh
+. tests/support/checkout.sh
+checkout_kind "$PWD" >/dev/null
 ensure_packages "${CUSINFO_TEST_PACKAGES[@]}"
 
 echo "=== shellcheck"
@@ -36,24 +49,45 @@ if [[ -n "${CUSINFO_CASE:-}" ]]; then
   echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
   unset CUSINFO_CASE
 fi
-presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(host host-elsewhere clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh)
+every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh fresh-suite)
+suites=("${every[@]}")
+[ $# -eq 0 ] || suites=("$@")
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
-for preset in "${presets[@]}"; do
-  echo "=== $preset"
+# step WHAT CMD...: a step of its own; exit 77: skipped (it says why).
+step() {
+  local what=$1 status=0
+  shift
+  "$@" || status=$?
+  [ "$status" -ne 77 ] || { echo "=== $what: skipped"; return 0; }
+  [ "$status" -eq 0 ] || { echo "=== $what: failed (status $status)"; return 1; }
+}
+# fresh_step SECONDS SUITE [STEP...]: check-fresh.sh in a Debian SUITE root,
+# in its own time limit.
+fresh_step() {
+  local limit=$1 suite=$2
+  shift 2
+  step "$suite root" timeout -k 30 "$limit" bash tests/fresh/check-fresh.sh "$PWD" \
+    "$PWD/build/fresh-$suite${1:+-suite}" "$suite" "$@"
+}
+for suite in "${suites[@]}"; do
+  echo "=== $suite"
   start=$SECONDS
-  if [ "$preset" = fresh ]; then
-    # Its own time limit; exit 77: skipped (not root).
-    status=0
-    timeout -k 30 1200 bash tests/fresh/check-fresh.sh "$PWD" "$PWD/build/fresh" || status=$?
-    if [ "$status" -eq 77 ]; then echo "=== fresh: skipped"; continue; fi
-    [ "$status" -eq 0 ] || { echo "=== fresh: failed (status $status)"; exit 1; }
-  elif [ "$preset" = host-elsewhere ]; then
-    bash tests/elsewhere/run.sh build/host-elsewhere
-  else
-    cmake --workflow --preset "$preset"
-  fi
-  echo "=== $preset: passed in $((SECONDS - start)) s"
+  case "$suite" in
+    builder-setups) step "$suite" bash tests/builder-setups/run.sh build/builder-setups ;;
+    fresh)
+      fresh_step 1200 bookworm
+      fresh_step 1200 trixie
+      ;;
+    # The others but the booted system, whose kernel and busybox are Debian
+    # 12's on any machine: a clean run stays within 45 minutes on 2 cores.
+    fresh-suite)
+      inner=()
+      for name in "${every[@]}"; do [[ "$name" == fresh* || "$name" == mipsel-system ]] || inner+=("$name"); done
+      fresh_step 1800 trixie "${inner[@]}"
+      ;;
+    *) cmake --workflow --preset "$suite" ;;
+  esac
+  echo "=== $suite: passed in $((SECONDS - start)) s"
 done

@@ -37,6 +37,8 @@ TEST(Allocation, FailurePrintsOneLineAndAbortsWithNoInstance)
 }
 
 // In a process that never deletes the instance, the library allocates once.
+// Counted from right before its first call: the test framework may have
+// used the nothrow new already.
 TEST(Allocation, OnceInTheLifeOfAProcess)
 {
     const ChildResult r = RunInChild([] {
@@ -49,9 +51,9 @@ TEST(Allocation, OnceInTheLifeOfAProcess)
             pInfo->GetCustomerInfo(au8Buf, CUSIF_INFO_CHARS);
             pInfo->GetHashKey(au8Buf, CUSIF_KEY_SIZE);
         }
-        std::printf("%d %d\n", iAtStart, g_iNothrowNews);
+        std::printf("%d\n", g_iNothrowNews - iAtStart);
     });
     EXPECT_EQ(0, r.iSignal);
-    EXPECT_EQ("0 1\n", r.output) << "nothrow allocations at start, then after 1000 rounds of reads";
+    EXPECT_EQ("1\n", r.output) << "nothrow allocations by 1000 rounds of first call and reads";
 }
 } // namespace

@@ -19,6 +19,7 @@ src=$1 tree="$1/contrib/buildroot" work=$2
 exit_unless_buildroot_paths "$src" "$work"
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
+exit_unless_checkout "$src"
 # shellcheck source=../support/device-settings.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/device-settings.sh"
 mk="$tree/package/libcusinfo/libcusinfo.mk"

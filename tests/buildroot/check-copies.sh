@@ -25,6 +25,7 @@ shift 3
 # shellcheck source=package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
 exit_unless_buildroot_paths "$src" "$work"
+exit_unless_checkout "$src"
 key=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 rm -rf "$work" && mkdir -p "$work/checkout"
 KEY_WORK=$work

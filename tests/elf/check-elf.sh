@@ -64,8 +64,10 @@ fi
 capture dynsyms "dynamic symbols" "$readelf" --dyn-syms -W "$lib"
 
 expect "soname" "libcusinfo.so" "$(sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p' <<<"$dynamic")"
+# The loader aside: a stack protector may take its guard from it (MIPS,
+# Clang 19 with glibc 2.41).
 expect "needed libraries" "libc.so.6 libgcc_s.so.1" \
-  "$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | sort | xargs)"
+  "$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | grep -vx ld.so.1 | sort | xargs)"
 expect "no text relocations" "" "$(grep -o TEXTREL <<<"$dynamic" | sort -u)"
 
 # Global and weak symbols the library defines: the class and nothing else,
@@ -94,7 +96,7 @@ expect "own functions called directly, not through the PLT or the GOT" "" "$thro
 # _Unwind_Resume): the library is built without exceptions. A file,
 # environment, thread or other call would show up here.
 allowed="puts printf fflush memcpy memset abort stdout
-__printf_chk __memcpy_chk __memset_chk __stack_chk_fail __stack_chk_guard
+__printf_chk __vprintf_chk __memcpy_chk __memset_chk __stack_chk_fail __stack_chk_guard
 _ZnwjRKSt9nothrow_t _ZnwmRKSt9nothrow_t _ZdlPvRKSt9nothrow_t _ZSt7nothrow
 __cxa_finalize __gmon_start__ _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable"
 unexpected=$(awk '$1 ~ /^[0-9]+:$/ && $7 == "UND" && $8 != "" {sub(/@.*/, "", $8); print $8}' <<<"$dynsyms" |

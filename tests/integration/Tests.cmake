@@ -25,7 +25,9 @@ function(cusinfo_integrator_scenario name)
   add_test(NAME integrator_${name}
     COMMAND bash "${CMAKE_CURRENT_SOURCE_DIR}/integration/scenarios/${arg_SCENARIO}.sh" ${arg_ARGS}
       -- ${CMAKE_CROSSCOMPILING_EMULATOR})
-  set_tests_properties(integrator_${name} PROPERTIES LABELS integration ENVIRONMENT "${integrator_env}")
+  # Exit 77: skipped (a scenario that needs git, in a tree that is no checkout).
+  set_tests_properties(integrator_${name} PROPERTIES LABELS integration ENVIRONMENT "${integrator_env}"
+    SKIP_RETURN_CODE 77)
   if(arg_FIXTURE)
     set_tests_properties(integrator_${name} PROPERTIES FIXTURES_REQUIRED ${arg_FIXTURE})
   endif()

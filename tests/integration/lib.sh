@@ -15,6 +15,9 @@
 set -euo pipefail
 : "${SRC:?}" "${WORK:?}" "${FIXTURE:?}" "${CXX:?}" "${COMPILER_ID:?}" "${READELF:?}" "${VERSION:?}" "${RUNTIME_FLAGS:?}"
 TOOLCHAIN=${TOOLCHAIN:-}
+# The nested builds and installs are the scenarios' own: no build type,
+# install prefix or DESTDIR from the builder's environment.
+unset CMAKE_BUILD_TYPE CMAKE_INSTALL_PREFIX DESTDIR
 scenario=$(basename "$0" .sh)
 args=()
 while [[ $# -gt 0 && "$1" != -- ]]; do args+=("$1") && shift; done
@@ -46,7 +49,8 @@ record=$(sed -n 's/.*kFixtureRecord\[CUSIF_INFO_SIZE\] = "\(.*\)";$/\1/p' "$SRC/
 want="${record} terminated ${key}"
 # The source tree's git status (a tree that is no checkout, a release
 # tarball, says so instead); a failing git stops the scenario.
-if git -C "$SRC" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+source_kind=$(checkout_kind "$SRC") || exit 1
+if [[ "$source_kind" == checkout ]]; then
   git_status() { git -C "$SRC" status --porcelain=v1 --untracked-files=all; }
 else
   git_status() { echo "not a git checkout"; }

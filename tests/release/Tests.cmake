@@ -9,3 +9,4 @@ add_test(NAME release_tarball
   COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-release.sh" "${PROJECT_SOURCE_DIR}"
     "${CMAKE_CURRENT_BINARY_DIR}/release" "${PROJECT_VERSION}")
 set_tests_properties(version_everywhere release_tarball PROPERTIES LABELS config)
+set_tests_properties(release_tarball PROPERTIES SKIP_RETURN_CODE 77)

@@ -14,13 +14,14 @@ src=$1 work=$2 version=$3
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
+exit_unless_checkout "$src"
 rm -rf "$work" && mkdir -p "$work"
 checkout="$work/checkout"
 checkout_copy "$src" "$checkout" || { fail "a copy of the checkout"; finish; }
 
 # The setup steps the table names (called from it).
 # shellcheck disable=SC2317
-commit() { git -C "$checkout" -c user.name=test -c user.email=test@example.invalid commit -qam "$1"; }
+commit() { scratch_git -C "$checkout" commit -qam "$1"; }
 # project_as TEXT: CMakeLists.txt with project() as TEXT (\n: a line break), committed.
 # shellcheck disable=SC2317
 project_as() {

@@ -3,13 +3,10 @@
 # The library in a soft-float process, with a soft-float glibc built once
 # from Debian's source package and kept outside the build tree. Included
 # from tests/CMakeLists.txt for a MIPS build that runs on the emulator.
-  if(DEFINED ENV{XDG_CACHE_HOME})
-    set(cache_home "$ENV{XDG_CACHE_HOME}")
-  else()
-    set(cache_home "$ENV{HOME}/.cache")
-  endif()
-  set(CUSINFO_SOFTFLOAT_CACHE "${cache_home}/cusinfo/softfloat" CACHE PATH
-    "Where the tests build and keep a soft-float mipsel glibc")
+  # Empty: the tests' cache folder as the test runs finds it
+  # (tests/support/apt.sh, cusinfo_cache), not as the first configure did.
+  set(CUSINFO_SOFTFLOAT_CACHE "" CACHE PATH
+    "Where the tests build and keep a soft-float mipsel glibc (empty: the tests' cache folder)")
   # The host breaks GetHashKey's size contract: the pinned lines it must print.
   cusinfo_pinned_line(KeySize line function message)
   add_test(NAME softfloat_process

@@ -3,7 +3,7 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # The library in a soft-float process: a soft-float glibc (built once into
-# CACHE_DIR by softfloat-sysroot.sh), a soft-float host that opens LIBRARY
+# CACHE_DIR by softfloat-sysroot.sh; empty: softfloat/ in the tests' cache), a soft-float host that opens LIBRARY
 # under qemu-mipsel, reads the record and the key, and breaks a contract;
 # and the same harness refuses an object of another float ABI, so the test
 # can fail.
@@ -16,6 +16,10 @@ cache=$1 work=$2 src=$3 lib=$4 message_line=$5 assert_line=$6
 target=mipsel-linux-gnu
 # shellcheck source=../support/expect.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
+# shellcheck source=../support/apt.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/apt.sh"
+
+[[ -n "$cache" ]] || cache=$(cusinfo_cache softfloat) || { fail "no cache folder"; finish; }
 
 sysroot=$(bash "$src/tests/softfloat/softfloat-sysroot.sh" "$cache") || { fail "no soft-float sysroot"; finish; }
 pass "soft-float sysroot: $(cat "$sysroot/.ready")"

@@ -2,11 +2,11 @@
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
 # Builds a soft-float mipsel glibc sysroot from Debian's glibc source package
-# with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once
-# per glibc source version and compiler version, into CACHE_DIR, and prints
+# with Debian's cross compiler (CC="mipsel-linux-gnu-gcc -msoft-float"), once,
+# into CACHE_DIR, and prints
 # the sysroot's path. The source package is fetched by name with a private
-# apt configuration whose deb-src entries are made at run time from the
-# machine's own apt sources; the machine's apt and dpkg state are not touched.
+# apt configuration on the machine's archive (tests/support/apt.sh); the
+# machine's apt and dpkg state are not touched.
 #   softfloat-sysroot.sh CACHE_DIR
 set -euo pipefail
 # Tool output is read in the C locale, whatever the builder's.
@@ -17,39 +17,19 @@ mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
 
-apt_dir="$cache/apt"
-apt=("-o" "Dir::State=$apt_dir/state" "-o" "Dir::State::Lists=$apt_dir/lists"
-  "-o" "Dir::State::status=$apt_dir/state/status" "-o" "Dir::Cache=$apt_dir/cache"
-  "-o" "Dir::Etc::SourceList=/dev/null" "-o" "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-  "-o" "Debug::NoLocking=true" "-o" "APT::Sandbox::User=$(id -un)")
-mkdir -p "$apt_dir/state" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-: >"$apt_dir/state/status"
-
-# deb-src stanzas for every deb source the machine uses (deb822 .sources
-# files and one-line .list files alike).
-sources() {
-  local file
-  for file in /etc/apt/sources.list.d/*.sources; do
-    [[ -f "$file" ]] || continue
-    awk 'BEGIN {RS = ""; FS = "\n"}
-      {deb = 0; out = ""
-       for (i = 1; i <= NF; i++) {
-         if ($i ~ /^#/) continue
-         if ($i ~ /^Types:/) {if ($i ~ /[ \t]deb([ \t]|$)/) deb = 1; continue}
-         out = out $i "\n"}
-       if (deb) printf "Types: deb-src\n%s\n", out}' "$file"
-  done
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [[ -f "$file" ]] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$file"
-  done
-}
-sources >"$apt_dir/sources.list.d/machine-src.sources.tmp"
-# One-line entries go to a .list file of their own.
-grep -v '^deb-src ' "$apt_dir/sources.list.d/machine-src.sources.tmp" >"$apt_dir/sources.list.d/machine-src.sources" || true
-grep '^deb-src ' "$apt_dir/sources.list.d/machine-src.sources.tmp" >"$apt_dir/sources.list.d/machine-src.list" || true
-rm -f "$apt_dir/sources.list.d/machine-src.sources.tmp"
-
+# shellcheck source=tests/support/apt.sh
+. "$(dirname "$0")/../support/apt.sh"
+# A sysroot built before serves, whichever release's glibc and compiler made
+# it (it holds the target's files alone): the newest, with no fetch. So a
+# Debian 13 root run on a Debian 12 machine takes the one built there.
+while read -r ready; do
+  echo "${ready%/.ready}"
+  exit 0
+done < <(ls -t "$cache"/sysroot-*/.ready 2>/dev/null)
+# Else the source of the machine's own release (its cross compiler's headers:
+# Debian 12's glibc does not build with Debian 13's tools).
+private_apt "$cache/apt" "$(machine_release)" "$(dpkg --print-architecture)" deb-src
+apt=("${PRIVATE_APT[@]}")
 apt-get -qq "${apt[@]}" update
 mapfile -t versions < <(apt-cache "${apt[@]}" showsrc glibc | sed -n 's/^Version: //p' | sort -Vru)
 [[ ${#versions[@]} -gt 0 ]] || { echo "softfloat-sysroot.sh: no glibc source package found" >&2; exit 1; }
@@ -67,11 +47,6 @@ done
 compiler=$("$target-gcc" --version | head -n 1)
 key=$(printf '%s\n%s\n' "$version" "$compiler" | sha256sum | cut -c1-16)
 sysroot="$cache/sysroot-$key"
-if [[ -f "$sysroot/.ready" ]]; then
-  rm -rf "$download"
-  echo "$sysroot"
-  exit 0
-fi
 
 work="$cache/work"
 rm -rf "$work" && mkdir -p "$work/src" "$work/build" "$work/headers"

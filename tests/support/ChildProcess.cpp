@@ -61,8 +61,11 @@ ChildResult RunInChild(const std::function<void()>& fn)
     }
     close(aiPipe[0]);
     int iStatus = 0;
-    while (waitpid(pid, &iStatus, 0) < 0 && errno == EINTR)
-    {}
+    pid_t waited;
+    do
+    {
+        waited = waitpid(pid, &iStatus, 0);
+    } while (waited < 0 && errno == EINTR);
     if (WIFSIGNALED(iStatus))
     {
         result.iSignal = WTERMSIG(iStatus);

@@ -10,9 +10,12 @@
 #                                else ~/.cache/cusinfo
 #   apt_source ETC SUITE         "URI KEYRING" of the first enabled deb source
 #                                in the apt folder ETC that serves SUITE
+#   machine_release              the machine's release (its codename)
 #   machine_archive              "URI KEYRING" of the source that serves the
 #                                machine's own release: the archive whose other
 #                                suites (bookworm, trixie) the tests use
+#   MIPSEL_SUITE                 the suite the tests take mipsel packages from:
+#                                Debian 12's, the last release with mipsel
 #   private_apt DIR SUITE ARCH [TYPES]
 #                                a private configuration in DIR for SUITE's
 #                                main component of the machine's archive, for
@@ -70,9 +73,16 @@ apt_source() {
   done | head -n 1
 }
 
+# shellcheck disable=SC2034 # for the scripts that source this file
+MIPSEL_SUITE=bookworm
+
+machine_release() {
+  awk -F= '$1 == "VERSION_CODENAME" {gsub(/["\047]/, "", $2); print $2}' /etc/os-release
+}
+
 machine_archive() {
   local codename source
-  codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release | tr -d "\"'")
+  codename=$(machine_release)
   source=$(apt_source /etc/apt "$codename")
   if [[ -z "$codename" || -z "$source" ]]; then
     echo "machine_archive: no deb source in /etc/apt/sources.list(.d) serves this machine's release (${codename:-no codename in /etc/os-release})" >&2
@@ -89,6 +99,8 @@ private_apt() {
   mkdir -p "$dir/state" "$dir/lists/partial" "$dir/cache/archives/partial" "$dir/sources.list.d" \
     "$dir/preferences.d" || return 1
   [[ -f "$dir/state/status" ]] || : >"$dir/state/status"
+  # Only this source: nothing an older configuration left in the folder.
+  rm -f "$dir/sources.list.d/"*
   {
     printf 'Types: %s\nURIs: %s\nSuites: %s\nComponents: main\n' "$types" "$uri" "$suite"
     [[ -f "$keyring" ]] && printf 'Signed-By: %s\n' "$keyring"

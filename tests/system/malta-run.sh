@@ -7,7 +7,8 @@
 #   malta-run.sh --cache DIR --sysroot DIR PROGRAM [ARG...]
 #
 # The kernel and busybox are Debian's mipsel packages, fetched by name into
-# DIR on first use with a private apt configuration (the machine's own apt and
+# DIR on first use from Debian 12's suite of the machine's archive, with a
+# private apt configuration (tests/support/apt.sh: the machine's own apt and
 # dpkg state are not touched). Each boot gets an initramfs with busybox, the
 # sysroot's runtime libraries, the program and the libraries it needs, at the
 # same absolute paths as here. A missing result, a kernel panic or no power-off
@@ -40,16 +41,15 @@ read -r -a cpus <<<"${CUSINFO_MALTA_CPUS:-74Kf 24Kf 24Kc}"
 timeout_s=${CUSINFO_MALTA_TIMEOUT:-240}
 deadline=$((SECONDS + timeout_s))
 readelf=${CUSINFO_READELF:-mipsel-linux-gnu-readelf}
+# shellcheck source=tests/support/apt.sh
+. "$(dirname "$0")/../support/apt.sh"
 
 # fetch: the kernel and busybox, once per cache (several tests may ask at once).
 fetch() {
   [[ -f "$cache/image/ready" ]] && return 0
-  local apt=("-o" "APT::Architecture=mipsel" "-o" "APT::Architectures::=mipsel"
-    "-o" "Dir::State=$cache/apt/state" "-o" "Dir::State::Lists=$cache/apt/lists"
-    "-o" "Dir::State::status=$cache/apt/state/status" "-o" "Dir::Cache=$cache/apt/cache"
-    "-o" "Debug::NoLocking=true" "-o" "APT::Sandbox::User=$(id -un)")
-  mkdir -p "$cache/apt/state" "$cache/apt/lists/partial" "$cache/apt/cache/archives/partial" "$cache/debs"
-  : >"$cache/apt/state/status"
+  private_apt "$cache/apt" "$MIPSEL_SUITE" mipsel || return 1
+  local apt=("${PRIVATE_APT[@]}")
+  mkdir -p "$cache/debs"
   apt-get -qq "${apt[@]}" update
   # The meta-package names the versioned kernel package of the release.
   local kernel

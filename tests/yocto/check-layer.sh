@@ -15,6 +15,8 @@ src=$1 layer="$1/contrib/yocto/meta-cusinfo" work=$2
 . "$(dirname "${BASH_SOURCE[0]}")/../support/expect.sh"
 # shellcheck source=recipe.sh
 . "$(dirname "${BASH_SOURCE[0]}")/recipe.sh"
+# shellcheck source=../support/checkout.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 export LC_ALL=C
 recipe=$(recipe_file "$layer") || { fail "the recipe is there"; finish; }
 
@@ -38,9 +40,12 @@ expect "the project's tests are not built" 1 "$(grep -c -- '-DCUSINFO_BUILD_TEST
 # The release tarball: release.sh names it as SRC_URI does, its top folder
 # is the recipe's default S (${BP}), its LICENSE is the one checked above,
 # and the CUSINFO_RELEASE_SHA256 line it prints is the file's sha256.
+# release.sh makes it with git: not from a tree that is no checkout.
 rm -rf "$work" && mkdir -p "$work"
 out=""
-if capture out "release.sh makes a tarball" bash "$src/scripts/release.sh" HEAD "$work"; then
+if [[ "$(checkout_kind "$src")" != checkout ]]; then
+  echo "note: no release tarball made: $src is no git checkout"
+elif capture out "release.sh makes a tarball" bash "$src/scripts/release.sh" HEAD "$work"; then
   tarball=$(head -n 1 <<<"$out")
   expect "SRC_URI names the release tarball" "parsed|SRC_URI=file://$tarball" \
     "$(python3 "$(dirname "${BASH_SOURCE[0]}")/parse.py" "$recipe" SRC_URI "CUSINFO_RELEASE_SITE=file://$work" \

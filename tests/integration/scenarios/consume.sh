@@ -12,6 +12,13 @@
 # The staged tree must work wherever it ends up: each consumer takes a copy.
 scenario() {
   local route=${args[0]:?route} linker=${args[1]:?linker}
+  # Debian 13 packages gold for no MIPS target.
+  local gold=ld.gold
+  [[ -z "$TOOLCHAIN" ]] || gold=$TARGET_TRIPLE-ld.gold
+  if [[ "$linker" == gold ]] && ! command -v "$gold" >/dev/null; then
+    echo "SKIP: no $gold here (Debian 13 has none for this target)"
+    exit 77
+  fi
   local staged="$WORK/stage/root"
   [[ -d "$staged" ]] || { fail "no staged tree: integrator_stage did not run"; finish; }
   cp -a "$staged" "$here/moved"

@@ -12,6 +12,7 @@
 # copy of the checkout, so that nothing is written into the real one.
 scenario() {
   local copy="$here/checkout"
+  exit_unless_checkout "$SRC"
   checkout_copy "$SRC" "$copy" || { fail "a copy of the checkout"; finish; }
   if cmake -S "$copy" -B "$copy" "${toolchain_args[@]}" >"$here/configure.log" 2>&1; then
     fail "an in-source configure was accepted"

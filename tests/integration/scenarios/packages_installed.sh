@@ -33,7 +33,7 @@ scenario() {
     exit 77
   fi
   local start=$SECONDS lower="${VERSION}~pre1" apt_cache built="$WORK/debian_packages"
-  apt_cache=${CUSINFO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/cusinfo}/fresh-apt
+  apt_cache=$(cusinfo_cache fresh-apt) || { fail "no cache folder"; return; }
 
   root="$here/root"
   fresh_root "$root" || { fail "a fresh Debian 12 root"; return; }

@@ -1,0 +1,210 @@
+#!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
+# SPDX-FileCopyrightText: 2026 The libcusinfo developers
+# SPDX-License-Identifier: MIT
+# The host suite once more as other builders' machines run it. From a copy
+# of the checkout under a path with blanks, parentheses, "c++" and a run of
+# hex digits, with umask 077, a French locale (made with localedef into the
+# build tree), a build type and DESTDIR in the environment, and git settings
+# that break any commit of the tests' own (signing, no identity, a refusing
+# hook); the Buildroot tests, which cannot take blanks, from a path with
+# "c++" and hex digits; scripts/build.sh there with DESTDIR set. Then
+# packages made there: cross-built Debian packages keep their libc6 Depends,
+# and every package has the standard modes. From a release tarball (no git)
+# under a non-ASCII path reached through a symbolic link, with the compiler
+# the environment names (CC=clang CXX=clang++): the whole host suite, valgrind
+# included, the tests that need git skipped with the reason. A clone with
+# core.autocrlf=true keeps LF. And the setups that stop at once with one
+# line saying what to do: sh, no HOME, another user's checkout (as root).
+#   tests/builder-setups/run.sh [WORK]   (default: build/builder-setups; scripts/test.sh builder-setups)
+set -euo pipefail
+src=$(cd "$(dirname "$0")/../.." && pwd)
+work=${1:-$src/build/builder-setups}
+# shellcheck source=../support/expect.sh
+. "$src/tests/support/expect.sh"
+# shellcheck source=../support/checkout.sh
+. "$src/tests/support/checkout.sh"
+# Its copies are made with git.
+exit_unless_checkout "$src"
+
+umask 077
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+top="$work/my builds (1)"
+copy="$top/c++ deadbeef0123/libcusinfo"
+rm -rf "$top"
+checkout_copy "$src" "$copy" >/dev/null
+# As a clone made under this umask has them.
+chmod -R go= "$copy"
+
+# The locale, built once into the work folder (localedef warns, with
+# status 1, about the rules it does not follow; the result is what counts).
+locales="$work/locale"
+mkdir -p "$locales"
+[[ -f "$locales/fr_FR.UTF-8/LC_CTYPE" ]] ||
+  localedef -i fr_FR -f UTF-8 "$locales/fr_FR.UTF-8" >/dev/null 2>&1 ||
+  [[ -f "$locales/fr_FR.UTF-8/LC_CTYPE" ]]
+export LOCPATH="$locales"
+# (This shell itself cannot take the locale: it read LOCPATH at its start.)
+{ export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8; } 2>/dev/null
+unset LANGUAGE CUSINFO_CASE
+# Else this run would prove nothing about translated tool output.
+expect "readelf speaks French here" "Classe:" "$(readelf -h /bin/sh | grep -o 'Classe:')"
+
+# Git settings under which a commit of the tests' own would fail: signing
+# with a program that refuses, no identity, a hook that refuses.
+mkdir -p "$work/git-hooks"
+printf '#!/bin/sh\necho "refused by the builder'"'"'s hook" >&2\nexit 1\n' >"$work/git-hooks/pre-commit"
+chmod +x "$work/git-hooks/pre-commit"
+printf '[user]\n\tuseConfigOnly = true\n[commit]\n\tgpgsign = true\n[tag]\n\tgpgsign = true\n[gpg]\n\tprogram = false\n[core]\n\thooksPath = %s\n' \
+  "$work/git-hooks" >"$work/gitconfig"
+start=$SECONDS
+cd "$copy"
+# The host suite but its valgrind runs, which neither path, umask nor
+# locale reach (the same programs run natively here).
+if { cmake --preset host && cmake --build --preset host &&
+  GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug DESTDIR="$work/no-destdir" \
+    ctest --preset host -LE memcheck; } >"$work/host.log" 2>&1; then
+  pass "the host suite from [$copy] ($((SECONDS - start)) s)"
+else
+  tail -n 60 "$work/host.log"
+  fail "the host suite from [$copy] (log: $work/host.log)"
+fi
+expect "nothing installed under the environment's DESTDIR" "" "$(ls -A "$work/no-destdir" 2>/dev/null)"
+
+# Buildroot cannot take that path (its tests say so, and are skipped there):
+# they run here from a copy whose path holds "c++" and the hex digits alone.
+plain="$work/c++/deadbeef0123/libcusinfo"
+rm -rf "$work/c++"
+checkout_copy "$src" "$plain" >/dev/null
+chmod -R go= "$plain"
+start=$SECONDS
+if bash "$plain/tests/buildroot/check-buildroot.sh" "$plain" "$plain/build/buildroot-tree" >"$work/buildroot.log" 2>&1 &&
+  bash "$plain/tests/buildroot/check-copies.sh" "$plain" "$plain/build/buildroot-copies" \
+    "$plain/tests/provisioning/fixture.json" -DCMAKE_CXX_COMPILER=c++ >>"$work/buildroot.log" 2>&1; then
+  pass "the Buildroot tests from [$plain] ($((SECONDS - start)) s)"
+else
+  grep -E '^(FAIL|skipped)' "$work/buildroot.log"
+  fail "the Buildroot tests from [$plain] (log: $work/buildroot.log)"
+fi
+
+# modes PACKAGE: the entries of a .deb or .tar.gz whose mode is not the
+# standard one (directories and programs 0755, other files 0644).
+modes() {
+  local listing
+  case "$1" in
+    *.deb) listing=$(LC_ALL=C dpkg-deb -c "$1") ;;
+    *) listing=$(LC_ALL=C tar -tvzf "$1") ;;
+  esac
+  awk '{ mode = $1; name = $NF
+         if (mode ~ /^d/) { if (mode != "drwxr-xr-x") print name, mode }
+         else if (mode != "-rw-r--r--" && mode != "-rwxr-xr-x") print name, mode }' <<<"$listing"
+  # Programs are executable; nothing else is.
+  awk '$1 ~ /^-/ { exec = ($1 ~ /x/); prog = ($NF ~ /(^|\/)bin\//)
+         if (exec != prog) print $NF, $1 }' <<<"$listing"
+}
+
+# Cross packages: the library and tool alone, for the target, made in this
+# locale and under this umask.
+cross="$copy/build/mipsel-packages"
+start=$SECONDS
+if cmake -S "$copy" -B "$cross" --toolchain "$copy/cmake/toolchains/mipsel-linux-gnu.cmake" \
+  -DCUSINFO_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/mipsel-linux-gnu \
+  "-DCPACK_PACKAGE_CONTACT=Integration Test <integrator@example.com>" >"$work/cross.log" 2>&1 &&
+  cmake --build "$cross" >>"$work/cross.log" 2>&1 &&
+  (cd "$cross" && cpack -G "TGZ;DEB") >>"$work/cross.log" 2>&1; then
+  for package in libcusinfo cusinfo; do
+    deb=$(find "$cross/packages" -name "${package}_*.deb")
+    expect "$package (mipsel): Depends on libc6" "libc6" \
+      "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}' | grep -x libc6)"
+  done
+  pass "cross packages made ($((SECONDS - start)) s)"
+else
+  tail -n 30 "$work/cross.log"
+  fail "cross packages (log: $work/cross.log)"
+fi
+
+packages=("$cross"/packages/*.deb "$cross"/packages/*.tar.gz
+  "$copy"/build/host/tests/integrator/packages/build/packages/*.deb
+  "$copy"/build/host/tests/integrator/packages/build/packages/*.tar.gz)
+for package in "${packages[@]}"; do
+  [[ -f "$package" ]] || { fail "no package [$package]"; continue; }
+  expect "$(basename "$package"): standard modes" "" "$(modes "$package")"
+done
+# scripts/build.sh installs where it says, whatever DESTDIR says.
+rm -rf "$work/destdir"
+if DESTDIR="$work/destdir" bash "$copy/scripts/build.sh" >"$work/build-sh.log" 2>&1; then
+  expect "scripts/build.sh with DESTDIR set: the library where it says, nothing under DESTDIR" "yes " \
+    "$([[ -f "$copy/build/default/prefix/lib/libcusinfo.so" ]] && echo yes) $(ls -A "$work/destdir" 2>/dev/null)"
+else
+  fail "scripts/build.sh with DESTDIR set: $(tail -n 5 "$work/build-sh.log")"
+fi
+
+# A release tarball's tree (the committed files, no .git) under a non-ASCII
+# path, reached through a symbolic link, built by the compiler the
+# environment names: the whole host suite, valgrind included.
+real="$work/réel ü/libcusinfo"
+link="$work/link"
+rm -rf "$work/réel ü" "$link"
+mkdir -p "$real"
+git -C "$copy" archive HEAD | tar -x -C "$real"
+ln -s "$real" "$link"
+start=$SECONDS
+cd "$link"
+# As a tarball unpacked anywhere: git finds no checkout above it either.
+export GIT_CEILING_DIRECTORIES=$work
+if { CC=clang CXX=clang++ cmake --preset host && cmake --build --preset host && ctest --preset host; } \
+  >"$work/tarball.log" 2>&1; then
+  pass "the host suite from a tarball's tree at [$real] through [$link], CC=clang CXX=clang++ ($((SECONDS - start)) s)"
+else
+  tail -n 40 "$work/tarball.log"
+  fail "the host suite from a tarball's tree through [$link] (log: $work/tarball.log)"
+fi
+expect "the tarball's build took the environment's compiler" "clang++" \
+  "$(sed -n 's|^CMAKE_CXX_COMPILER:[A-Z]*=.*/||p' "$link/build/host/CMakeCache.txt")"
+# Each test that needs git says why it is skipped.
+skipped=$(grep -c '\*\*\*Skipped' "$work/tarball.log")
+reasons=$(grep -c '^SKIP: .* is no git checkout' "$link/build/host/Testing/Temporary/LastTest.log")
+expect "the tests that need git skipped, each with the reason" "$skipped" "$reasons"
+expect "some tests need git" yes "$([[ "$skipped" -gt 0 ]] && echo yes)"
+cd "$work"
+unset GIT_CEILING_DIRECTORIES
+
+# A clone made with core.autocrlf=true: LF in every file all the same.
+rm -rf "$work/crlf"
+if git -c core.autocrlf=true clone -q "$copy" "$work/crlf"; then
+  absent "a clone with core.autocrlf=true: no CR in any file" -rlI $'\r' --exclude-dir=.git "$work/crlf"
+else
+  fail "no clone with core.autocrlf=true"
+fi
+
+# stops NAME LINE COMMAND...: COMMAND, run in the copy, stops at once (no
+# suite begins) with LINE, a line that says what to do.
+stops() {
+  local name=$1 line=$2 output status=0
+  shift 2
+  output=$(cd "$copy" && timeout 60 "$@" 2>&1) || status=$?
+  if [[ "$status" -ne 0 && "$output" != *"=== "* ]]; then
+    expect "$name: stops with what to do" "$line" "$(grep -oF "$line" <<<"$output" | head -n 1)"
+  else
+    fail "$name: status $status, output [$(tail -n 3 <<<"$output")]"
+  fi
+}
+stops "sh scripts/test.sh" "scripts/test.sh: run it with bash: scripts/test.sh or bash scripts/test.sh" \
+  sh scripts/test.sh host
+stops "no HOME" "cusinfo_cache: set HOME (or XDG_CACHE_HOME, or CUSINFO_CACHE): the tests keep their caches there" \
+  env -u HOME -u XDG_CACHE_HOME -u CUSINFO_CACHE bash scripts/test.sh host
+if [[ "$(id -u)" -eq 0 ]]; then
+  # Git's own safe.directory list must not hold the copy: the builder's is left out.
+  other="$work/other/libcusinfo"
+  rm -rf "$work/other"
+  checkout_copy "$src" "$other" >/dev/null
+  chown -R nobody "$work/other"
+  copy=$other stops "another user's checkout, as root" \
+    "give the checkout to this user or mark it safe: git config --global --add safe.directory $other" \
+    env GIT_CONFIG_GLOBAL=/dev/null bash scripts/test.sh host
+  rm -rf "$work/other"
+else
+  echo "skipped: another user's checkout (needs root)"
+fi
+finish
