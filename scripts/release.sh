@@ -11,10 +11,15 @@
 #   scripts/release.sh [COMMIT [OUTPUT_DIR]]   (default: HEAD, the current folder)
 set -euo pipefail
 here=$(dirname "$0")
-top=$(git -C "$here" rev-parse --show-toplevel)
 commit=${1:-HEAD}
 out=${2:-.}
 refuse() { echo "release.sh: $*" >&2; exit 1; }
+# The checkout this script lies in, not a repository around a copy of it.
+tree=$(cd "$here/.." && pwd -P)
+top=$(git -C "$tree" rev-parse --show-toplevel 2>/dev/null) || top=""
+if [[ -z "$top" || "$(cd "$top" && pwd -P)" != "$tree" ]]; then
+  refuse "$tree is no git checkout (a release is made from a commit of one)"
+fi
 git -C "$top" rev-parse --quiet --verify "$commit^{commit}" >/dev/null || refuse "no commit $commit"
 if [[ "$(git -C "$top" rev-parse "$commit^{commit}")" == "$(git -C "$top" rev-parse HEAD)" &&
   -n "$(git -C "$top" status --porcelain --untracked-files=no)" ]]; then

@@ -7,10 +7,9 @@
 # hex digits, with umask 077, a French locale (made with localedef into the
 # build tree), a build type and DESTDIR in the environment, and git settings
 # that break any commit of the tests' own (signing, no identity, a refusing
-# hook); the Buildroot tests, which cannot take blanks, from a path with
-# "c++" and hex digits; scripts/build.sh there with DESTDIR set. Then
-# packages made there: cross-built Debian packages keep their libc6 Depends,
-# and every package has the standard modes. From a release tarball (no git)
+# hook); the Buildroot tests and the Yocto parse, which cannot take blanks,
+# from a path with "c++" and hex digits; scripts/build.sh there with DESTDIR
+# set. Then archives made there have the standard modes. From a release tarball (no git)
 # under a non-ASCII path reached through a symbolic link, with the compiler
 # the environment names (CC=clang CXX=clang++): the whole host suite, valgrind
 # included, the tests that need git skipped with the reason. A clone with
@@ -72,7 +71,8 @@ else
 fi
 expect "nothing installed under the environment's DESTDIR" "" "$(ls -A "$work/no-destdir" 2>/dev/null)"
 
-# Buildroot cannot take that path (its tests say so, and are skipped there):
+# Buildroot and bitbake cannot take that path (their tests say so, and are
+# skipped there):
 # they run here from a copy whose path holds "c++" and the hex digits alone.
 plain="$work/c++/deadbeef0123/libcusinfo"
 rm -rf "$work/c++"
@@ -81,21 +81,19 @@ chmod -R go= "$plain"
 start=$SECONDS
 if bash "$plain/tests/buildroot/check-buildroot.sh" "$plain" "$plain/build/buildroot-tree" >"$work/buildroot.log" 2>&1 &&
   bash "$plain/tests/buildroot/check-copies.sh" "$plain" "$plain/build/buildroot-copies" \
-    "$plain/tests/provisioning/fixture.json" -DCMAKE_CXX_COMPILER=c++ >>"$work/buildroot.log" 2>&1; then
-  pass "the Buildroot tests from [$plain] ($((SECONDS - start)) s)"
+    "$plain/tests/provisioning/fixture.json" -DCMAKE_CXX_COMPILER=c++ >>"$work/buildroot.log" 2>&1 &&
+  bash "$plain/tests/yocto/check-parse.sh" "$plain" "$plain/build/yocto-parse" >>"$work/buildroot.log" 2>&1; then
+  pass "the Buildroot tests and the Yocto parse from [$plain] ($((SECONDS - start)) s)"
 else
   grep -E '^(FAIL|skipped)' "$work/buildroot.log"
-  fail "the Buildroot tests from [$plain] (log: $work/buildroot.log)"
+  fail "the Buildroot tests and the Yocto parse from [$plain] (log: $work/buildroot.log)"
 fi
 
-# modes PACKAGE: the entries of a .deb or .tar.gz whose mode is not the
-# standard one (directories and programs 0755, other files 0644).
+# modes ARCHIVE: the entries of a .tar.gz whose mode is not the standard
+# one (directories and programs 0755, other files 0644).
 modes() {
   local listing
-  case "$1" in
-    *.deb) listing=$(LC_ALL=C dpkg-deb -c "$1") ;;
-    *) listing=$(LC_ALL=C tar -tvzf "$1") ;;
-  esac
+  listing=$(LC_ALL=C tar -tvzf "$1")
   awk '{ mode = $1; name = $NF
          if (mode ~ /^d/) { if (mode != "drwxr-xr-x") print name, mode }
          else if (mode != "-rw-r--r--" && mode != "-rwxr-xr-x") print name, mode }' <<<"$listing"
@@ -104,29 +102,23 @@ modes() {
          if (exec != prog) print $NF, $1 }' <<<"$listing"
 }
 
-# Cross packages: the library and tool alone, for the target, made in this
-# locale and under this umask.
+# Cross archives: the library and tool alone, for the target, made in this
+# locale and under this umask (the Debian packages' modes are dh_fixperms'
+# and dpkg's, held by debian_packages under umask 077).
 cross="$copy/build/mipsel-packages"
 start=$SECONDS
 if cmake -S "$copy" -B "$cross" --toolchain "$copy/cmake/toolchains/mipsel-linux-gnu.cmake" \
   -DCUSINFO_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/mipsel-linux-gnu \
-  "-DCPACK_PACKAGE_CONTACT=Integration Test <integrator@example.com>" >"$work/cross.log" 2>&1 &&
+  >"$work/cross.log" 2>&1 &&
   cmake --build "$cross" >>"$work/cross.log" 2>&1 &&
-  (cd "$cross" && cpack -G "TGZ;DEB") >>"$work/cross.log" 2>&1; then
-  for package in libcusinfo cusinfo; do
-    deb=$(find "$cross/packages" -name "${package}_*.deb")
-    expect "$package (mipsel): Depends on libc6" "libc6" \
-      "$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}' | grep -x libc6)"
-  done
-  pass "cross packages made ($((SECONDS - start)) s)"
+  (cd "$cross" && cpack) >>"$work/cross.log" 2>&1; then
+  pass "cross archives made ($((SECONDS - start)) s)"
 else
   tail -n 30 "$work/cross.log"
-  fail "cross packages (log: $work/cross.log)"
+  fail "cross archives (log: $work/cross.log)"
 fi
 
-packages=("$cross"/packages/*.deb "$cross"/packages/*.tar.gz
-  "$copy"/build/host/tests/integrator/packages/build/packages/*.deb
-  "$copy"/build/host/tests/integrator/packages/build/packages/*.tar.gz)
+packages=("$cross"/packages/*.tar.gz "$copy"/build/host/tests/integrator/packages/build/packages/*.tar.gz)
 for package in "${packages[@]}"; do
   [[ -f "$package" ]] || { fail "no package [$package]"; continue; }
   expect "$(basename "$package"): standard modes" "" "$(modes "$package")"
