@@ -829,6 +829,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)))
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
+    # The system's limit of 40 links counts those in the folder's path too.
+    args.work = os.path.realpath(args.work)
     rng = random.Random(args.seed)
     cases = [(generate(rng), None) for _ in range(args.count)]
     cases += [generate_hostile(rng) for _ in range(args.hostile)]

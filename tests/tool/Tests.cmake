@@ -22,6 +22,8 @@ set_tests_properties(cusinfo_tool_digits PROPERTIES LABELS tool)
 # writes or prints that was never set is an error.
 find_program(VALGRIND valgrind)
 if(VALGRIND AND NOT CMAKE_CROSSCOMPILING AND NOT CUSINFO_SANITIZE)
+  # DWARF 4 whatever the compiler, as for the other programs valgrind runs.
+  target_compile_options(cusinfo_fixture_tool PRIVATE -gdwarf-4)
   add_test(NAME memcheck_cusinfo_tool
     COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/check-tool.sh" "${CMAKE_CURRENT_BINARY_DIR}/tool-memcheck"
       "$<TARGET_FILE:cusinfo_fixture_tool>" "${fixture_json}" "${PROJECT_VERSION}"
