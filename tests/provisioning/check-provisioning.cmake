@@ -474,18 +474,21 @@ reads_path("a FIFO: not a regular file" "${WORK_DIR}/fifo.json" "not a regular f
 reads_path("missing file" "${WORK_DIR}/missing.json" "no such file")
 # Paths that exist but lead to no file say why: a loop, a chain longer than
 # the system follows (40 links), a link to nothing, a file as a folder.
+# The chain lies in the work folder's real path: links in the path count
+# towards the 40 too, and the work folder may be reached through one.
+file(REAL_PATH "${WORK_DIR}" real_work)
 file(WRITE "${WORK_DIR}/linked.json" "${base}")
-set(link "${WORK_DIR}/linked.json")
+set(link "linked.json")
 foreach(step RANGE 1 45)
-  file(CREATE_LINK "${link}" "${WORK_DIR}/chain-${step}" SYMBOLIC)
-  set(link "${WORK_DIR}/chain-${step}")
+  file(CREATE_LINK "${link}" "${real_work}/chain-${step}" SYMBOLIC)
+  set(link "chain-${step}")
 endforeach()
 file(CREATE_LINK "loop-b" "${WORK_DIR}/loop-a" SYMBOLIC)
 file(CREATE_LINK "loop-a" "${WORK_DIR}/loop-b" SYMBOLIC)
 file(CREATE_LINK "missing.json" "${WORK_DIR}/dangling" SYMBOLIC)
 set(too_many "cannot be opened: too many levels of symbolic links .a loop, or a chain too long.")
-reads_path("a chain of 40 links" "${WORK_DIR}/chain-40" "")
-reads_path("a chain of 41 links" "${WORK_DIR}/chain-41" "chain-41: ${too_many}")
+reads_path("a chain of 40 links" "${real_work}/chain-40" "")
+reads_path("a chain of 41 links" "${real_work}/chain-41" "chain-41: ${too_many}")
 reads_path("a symbolic-link loop" "${WORK_DIR}/loop-a" "loop-a: ${too_many}")
 reads_path("a loop as a folder of the path" "${WORK_DIR}/loop-a/x.json" "x.json: ${too_many}")
 reads_path("a dangling link" "${WORK_DIR}/dangling" "dangling: cannot be opened: a symbolic link to nothing .a dangling link.")
