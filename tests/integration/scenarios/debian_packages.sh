@@ -227,6 +227,9 @@ scenario() {
       "usr/include/CusInfo.h usr/lib/$triple/cmake/CusInfo/CusInfoConfig.cmake usr/lib/$triple/pkgconfig/cusinfo.pc" \
       "$(cd "$here/unpacked/$arch/libcusinfo-dev" && find . -type f | sed 's|^\./||' |
         grep -E 'CusInfo\.h$|cusinfo\.pc$|CusInfoConfig\.cmake$' | LC_ALL=C sort | xargs)"
+    expect "libcusinfo-dev ($arch): the README's host program as its example" \
+      "usr/share/doc/libcusinfo-dev/examples/CMakeLists.txt usr/share/doc/libcusinfo-dev/examples/app.cpp" \
+      "$(cd "$here/unpacked/$arch/libcusinfo-dev" && find . -path '*/examples/*' -type f | sed 's|^\./||' | LC_ALL=C sort | xargs)"
     expect "cusinfo ($arch): the tool" "usr/bin/cusinfo" \
       "$(cd "$here/unpacked/$arch/cusinfo" && find . -path '*bin/*' | sed 's|^\./||')"
   done
