@@ -20,7 +20,7 @@ foreach(kind EXE SHARED MODULE)
   set(CMAKE_${kind}_LINKER_FLAGS_INIT "-fuse-ld=lld")
 endforeach()
 # Binutils that read and edit MIPS objects: Debian's cross ones.
-foreach(tool READELF OBJCOPY STRIP)
+foreach(tool READELF OBJCOPY OBJDUMP STRIP)
   string(TOLOWER ${tool} name)
   find_program(CMAKE_${tool} ${CUSINFO_TARGET_TRIPLE}-${name})
 endforeach()
