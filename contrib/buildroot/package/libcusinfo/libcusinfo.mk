@@ -12,6 +12,9 @@
 # LIBCUSINFO_OVERRIDE_SRCDIR in local.mk.
 LIBCUSINFO_VERSION = 1.0.0
 LIBCUSINFO_SITE = $(patsubst %/,%,$(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_SITE)))
+# No tarball without a site (Buildroot would stop every target, even
+# savedefconfig; the settings' check says what to set) nor with an override.
+LIBCUSINFO_SOURCE = $(if $(LIBCUSINFO_SITE),$(if $(LIBCUSINFO_OVERRIDE_SRCDIR),,libcusinfo-$(LIBCUSINFO_VERSION).tar.gz))
 LIBCUSINFO_LICENSE = MIT
 LIBCUSINFO_LICENSE_FILES = LICENSE
 LIBCUSINFO_INSTALL_STAGING = YES
