@@ -8,12 +8,15 @@
 # with Clang, the MIPS32r2 suite under qemu-mipsel (with GCC, then with Clang
 # and lld), the behaviour suite in a booted MIPS Malta system, the
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer suites.
-# Three are steps of their own: builder-setups, the host suite again as other
+# Five are steps of their own: builder-setups, the host suite again as other
 # builders' machines run it (tests/builder-setups/run.sh: an odd path, umask
 # 077, French, a tarball, another owner, the builder's git, compiler and
-# build type); and, as root, fresh, the README's quick start and host program
+# build type); buildroot and yocto, the package and the layer in a real
+# Buildroot and bitbake (the trees in ../shared/tools/ beside the checkout,
+# or CUSINFO_BUILDROOT and CUSINFO_POKY; skipped without); and, as root, fresh, the README's quick start and host program
 # in new minimal Debian 12 and 13 roots, and fresh-suite, the README's lines
-# and then the other suites but mipsel-system in a new Debian 13 root
+# and then the other suites but mipsel-system, buildroot and yocto in a new
+# Debian 13 root
 # (tests/fresh/check-fresh.sh, in build/fresh-*).
 #   scripts/test.sh [suite...]   (default: every suite)
 # Run by sh, the options below would fail: stop at once.
@@ -49,7 +52,7 @@ if [[ -n "${CUSINFO_CASE:-}" ]]; then
   echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
   unset CUSINFO_CASE
 fi
-every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh fresh-suite)
+every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan buildroot yocto fresh fresh-suite)
 suites=("${every[@]}")
 [ $# -eq 0 ] || suites=("$@")
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -76,15 +79,25 @@ for suite in "${suites[@]}"; do
   start=$SECONDS
   case "$suite" in
     builder-setups) step "$suite" bash tests/builder-setups/run.sh build/builder-setups ;;
+    # The real Buildroot and bitbake (tests/buildroot/check-real.sh,
+    # tests/yocto/check-real.sh), with what they need of the host.
+    buildroot | yocto)
+      ensure_packages autoconf automake fakeroot python3-magic flake8 chrpath diffstat texinfo socat \
+        python3-pexpect python3-git python3-jinja2 python3-subunit zstd lz4 file wget
+      step "$suite" bash "tests/$suite/check-real.sh" "$PWD" "build/$suite"
+      ;;
     fresh)
       fresh_step 1200 bookworm
       fresh_step 1200 trixie
       ;;
     # The others but the booted system, whose kernel and busybox are Debian
-    # 12's on any machine: a clean run stays within 45 minutes on 2 cores.
+    # 12's on any machine, and the real Buildroot and bitbake, which run on
+    # the machine only: a clean run stays within 45 minutes on 2 cores.
     fresh-suite)
       inner=()
-      for name in "${every[@]}"; do [[ "$name" == fresh* || "$name" == mipsel-system ]] || inner+=("$name"); done
+      for name in "${every[@]}"; do
+        [[ "$name" == fresh* || "$name" =~ ^(mipsel-system|buildroot|yocto)$ ]] || inner+=("$name")
+      done
       fresh_step 1800 trixie "${inner[@]}"
       ;;
     *) cmake --workflow --preset "$suite" ;;

@@ -26,10 +26,10 @@ br_sources() {
   local dir=$1 src name
   [[ -f "$dir/.made" ]] && return 0
   rm -rf "$dir" && mkdir -p "$dir/site" "$dir/trees" || return 1
-  br_fetch "$dir" trixie acl attr tar && br_fetch "$dir" bookworm pkgconf patchelf fakeroot || {
+  if ! { br_fetch "$dir" trixie acl attr tar && br_fetch "$dir" bookworm pkgconf patchelf fakeroot; }; then
     echo "br_sources: cannot fetch Debian's source packages" >&2
     return 1
-  }
+  fi
   # Buildroot's names for the orig tarballs it takes as they are.
   for src in "$dir"/acl_*.orig.tar.xz "$dir"/attr_*.orig.tar.xz; do
     name=${src##*/} && name=${name%.orig.tar.xz}
@@ -53,6 +53,7 @@ br_sources() {
 for arg; do case $arg in --prefix=*) prefix=${arg#--prefix=} ;; esac; done
 printf 'prefix = %s\n' "$prefix" >config.mk
 CONFIGURE
+  # shellcheck disable=SC2016 # make's $(...)
   printf '%s\n' 'include config.mk' 'all:' 'install:' \
     '	mkdir -p $(DESTDIR)$(prefix)/bin' \
     '	printf "#!/bin/sh\nexec /usr/bin/fakeroot \"\$$@\"\n" >$(DESTDIR)$(prefix)/bin/fakeroot' \

@@ -32,10 +32,10 @@ tool_tree() {
   sum=$(sha256sum <"$given" | cut -c1-16)
   cache=$(cusinfo_cache "tools/$sum") || exit 1
   if [[ ! -f "$cache/.unpacked" ]]; then
-    rm -rf "$cache" && mkdir -p "$cache" && tar -xf "$given" -C "$cache" || {
+    if ! { rm -rf "$cache" && mkdir -p "$cache" && tar -xf "$given" -C "$cache"; }; then
       echo "$setting: cannot unpack $given into $cache" >&2
       exit 1
-    }
+    fi
     touch "$cache/.unpacked"
   fi
   # The tarball's one top folder (or the tarball's own files).
