@@ -26,7 +26,9 @@ scenario() {
   # cpack's source package, from a build tree where the README puts it.
   local dev="$checkout/build/dev" status=0
   quietly "$here/dev.log" cmake -S "$checkout" -B "$dev" "${toolchain_args[@]}" -DCUSINFO_BUILD_TESTS=OFF
-  cmake --build "$dev" --target package_source >"$here/package_source.log" 2>&1 || status=$?
+  # What the package_source target runs (whose make rule breaks on a path
+  # with an apostrophe).
+  (cd "$dev" && cpack --config CPackSourceConfig.cmake) >"$here/package_source.log" 2>&1 || status=$?
   expect "cpack's source package: refused, saying what to do instead" "refused 1" \
     "$([[ $status -ne 0 ]] && echo refused || echo "made, status 0") $(tr -s ' \n' '  ' <"$here/package_source.log" |
       grep -c 'make the source archive with scripts/release.sh, which takes the committed files alone')"
