@@ -41,6 +41,8 @@ if [[ "${1:-}" != --inside ]]; then
   printf 'APT::Get::Assume-Yes "true";\nAPT::Install-Recommends "false";\n' >"$root/etc/apt/apt.conf.d/90tests"
   cp -n "$cache/$release/"*.deb "$root/var/cache/apt/archives/" 2>/dev/null
   start=$SECONDS
+  # A machine's package lists, as an installed one has them.
+  in_fresh_root "$root" apt-get update -qq || exit 1
   in_fresh_root "$root" --bind "$cache" /var/cache/cusinfo \
     env "CUSINFO_DOCS_KEY=$key" "CUSINFO_DOCS_RELEASE=$release" bash /path/to/libcusinfo/tests/docs/pages/debian.sh --inside
   status=$?
