@@ -108,8 +108,9 @@ run_block
 find /root/cusinfo/bookworm/var/cache/apt/archives -maxdepth 1 -name '*.deb' -exec cp -n -t "$cache/bookworm-cross" {} +
 [[ -x /root/cusinfo/bookworm/usr/bin/mipsel-linux-gnu-g++ ]] || fail "the cross compiler in the root"
 
-# The mipsel packages, as the page's ls shows them.
-run_block >"$KEY_WORK/ls"
+# The mipsel packages, as the page's ls shows them after the build's output.
+run_block >"$KEY_WORK/out"
+awk -v dir=/root/cusinfo/bookworm/srv/private/ 'index($0, dir) == 1 && /_mipsel\.deb$/' "$KEY_WORK/out" >"$KEY_WORK/ls"
 [[ "$(xargs -n1 basename <"$KEY_WORK/ls" | sed 's/_.*//' | LC_ALL=C sort | xargs)" == "$names" ]] ||
   fail "the mipsel packages: [$(xargs <"$KEY_WORK/ls")]"
 [[ "$(key_scan "/root/cusinfo/bookworm/srv/private/libcusinfo_${version}_mipsel.deb" "$key")" == \
