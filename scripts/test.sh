@@ -23,6 +23,10 @@ if [ -z "${BASH_VERSION:-}" ]; then
 fi
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The caller's search paths (pkg-config's, CMake's, the compiler's and the
+# loader's) reach no suite: a test that wants one sets it.
+mapfile -t search_paths < <(compgen -e | LC_ALL=C grep -E '^(PKG_CONFIG_(PATH|LIBDIR|SYSROOT_DIR)|CMAKE_[A-Z_]+_PATH|CusInfo_(DIR|ROOT)|CUSINFO_ROOT|CPATH|C_INCLUDE_PATH|CPLUS_INCLUDE_PATH|LIBRARY_PATH|LD_LIBRARY_PATH)$')
+unset "${search_paths[@]}"
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
 # Before anything runs: the tests' cache folder must be found (HOME set),
