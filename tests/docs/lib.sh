@@ -181,6 +181,7 @@ append_block() {
   docs_write "$2" "$BLOCK" ">>"
 }
 
+# shellcheck disable=SC2120 # no LANG: a block without one
 shown_block() { docs_take shown_block "${1-}"; }
 
 skip_block() {

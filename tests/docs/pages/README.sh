@@ -23,8 +23,8 @@ for arg in "$@"; do
 done
 # shellcheck source=../lib.sh
 . "$(dirname "$0")/../lib.sh"
-# shellcheck source=../../support/key.sh
-. "$docs_top/tests/support/key.sh"
+# shellcheck source=../record.sh
+. "$docs_top/tests/docs/record.sh"
 log=$(mktemp -d)
 docs_at_exit "rm -rf -- $(printf %q "$log")"
 
@@ -39,13 +39,7 @@ fi
 run_block >"$log/build"
 cat "$log/build"
 # The record of the development file, as the reader takes it.
-header=$(KEY_WORK=$PWD/build/default provisioned provisioning/development.json) || fail "$header"
-define() { sed -n "s/^#define CUSIF_PROV_$1 //p" <<<"$header"; }
-want=$(printf '%04X%04X%04X0000' "$(define ID1)" "$(define ID2)" "$(define ID3)")
-for field in 5 6 7 8; do
-  # shellcheck disable=SC2059 # the field's bytes, as \x escapes
-  want+=$(printf "$(define "FIELD$field" | sed 's/0x/\\x/g; s/, //g')")
-done
+want=$(KEY_WORK=$PWD/build/default record_of provisioning/development.json) || fail "no record of the development file"
 grep -qxF "Customer information: $want" "$log/build" || fail "the quick start shows no record of the development file"
 [[ -z "$fresh" || "$(ls build)" == default ]] || fail "the quick start made build trees besides build/default: $(ls build)"
 
