@@ -8,7 +8,8 @@
 # with Clang, the MIPS32r2 suite under qemu-mipsel (with GCC, then with Clang
 # and lld), the behaviour suite in a booted MIPS Malta system, the
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer suites.
-# Three are steps of their own: builder-setups, the host suite again as other
+# Four are steps of their own: docs, every page's blocks as its driver runs
+# them (tests/docs/run.sh); builder-setups, the host suite again as other
 # builders' machines run it (tests/builder-setups/run.sh: an odd path, umask
 # 077, French, a tarball, another owner, the builder's git, compiler and
 # build type); and, as root, fresh, the README's blocks but its tests in a
@@ -53,7 +54,7 @@ if [[ -n "${CUSINFO_CASE:-}" ]]; then
   echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
   unset CUSINFO_CASE
 fi
-every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh fresh-suite)
+every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan docs fresh fresh-suite)
 suites=("${every[@]}")
 [ $# -eq 0 ] || suites=("$@")
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -77,11 +78,12 @@ fresh_step() {
 }
 # In the fresh root of fresh-suite, the README's scripts/test.sh leaves out
 # what the machine outside runs: the roots of their own, the booted system
-# (Debian 12's kernel and busybox on any release) and builder-setups (the
+# (Debian 12's kernel and busybox on any release), builder-setups (the
 # builders' settings, whose tool output the tests read in the C locale on
-# any release): a clean run stays within 45 minutes on 2 cores.
+# any release) and the docs' pages (their figures are Debian 12's): a clean
+# run stays within 45 minutes on 2 cores.
 outside=()
-[ ! -e /etc/cusinfo-fresh-root ] || outside=(fresh fresh-suite mipsel-system builder-setups)
+[ ! -e /etc/cusinfo-fresh-root ] || outside=(fresh fresh-suite mipsel-system builder-setups docs)
 for suite in "${suites[@]}"; do
   echo "=== $suite"
   start=$SECONDS
@@ -91,6 +93,7 @@ for suite in "${suites[@]}"; do
   fi
   case "$suite" in
     builder-setups) step "$suite" bash tests/builder-setups/run.sh build/builder-setups ;;
+    docs) step "$suite" bash tests/docs/run.sh build/docs ;;
     # Debian 12's root, the README but its tests; Debian 13's runs in full
     # in fresh-suite.
     fresh) fresh_step 1200 bookworm ;;
