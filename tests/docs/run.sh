@@ -39,6 +39,8 @@ done
 
 umask 077
 mkdir -p "$work" && chmod 0700 "$work" || exit 1
+# A HOME the pages' commands take from any folder.
+work=$(cd "$work" && pwd) || exit 1
 for driver in tests/docs/pages/*.sh; do
   name=${driver##*/}
   step=''
