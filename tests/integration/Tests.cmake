@@ -52,6 +52,11 @@ endforeach()
 cusinfo_integrator_scenario(in_source_refused)
 cusinfo_integrator_scenario(packages)
 cusinfo_integrator_scenario(subproject)
+# What the tree's other copies and packs take from a checkout holding a
+# product's key where git does not look: once, in the plain host build.
+if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CUSINFO_SANITIZE)
+  cusinfo_integrator_scenario(packages_seeded)
+endif()
 if(CMAKE_CROSSCOMPILING)
   cusinfo_integrator_scenario(buildroot)
 endif()
@@ -63,4 +68,9 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   cusinfo_integrator_scenario(packages_installed FIXTURE integrator_debian_packages)
   set_tests_properties(integrator_debian_packages integrator_packages_installed PROPERTIES
     TIMEOUT 900 SKIP_RETURN_CODE 77)
+  # docs/debian.md, every block as its reader runs it, in a fresh root of the
+  # machine's release (tests/docs/pages/debian.sh).
+  add_test(NAME docs_debian
+    COMMAND bash "${PROJECT_SOURCE_DIR}/tests/docs/pages/debian.sh" "${CMAKE_CURRENT_BINARY_DIR}/docs-debian")
+  set_tests_properties(docs_debian PROPERTIES LABELS docs TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()
