@@ -237,17 +237,27 @@ while IFS='|' read -r what _ bad; do
 done <<<"$cases"
 
 # yocto-check-layer, in a build folder of its own (the layer must not be
-# in its BBLAYERS), on the release configuration.
-set +u
-# shellcheck disable=SC1091 # poky's
-. "$poky/oe-init-build-env" "$work/check-layer" >/dev/null || fail "oe-init-build-env for yocto-check-layer"
-set -u
-cp "$build/conf/local.conf" conf/local.conf
-timed "yocto-check-layer" yocto-check-layer --no-auto "$layer" >"$work/check-layer.log" 2>&1
-expect "yocto-check-layer passes" PASS "$(awk '$1 == "INFO:" && $2 == "meta-cusinfo" && $3 ~ /^(PASS|FAIL)$/ {print $3}' \
-  "$work/check-layer.log")"
-grep -E '^(ERROR|FAIL|INFO: (Ran|FAILED))' "$work/check-layer.log" | head -n 20
-cd "$build" || exit 1
+# in its BBLAYERS), on the release configuration. It takes about 5 minutes
+# (world's signatures, with and without the layer): its verdict is kept in
+# the cache for the layer's files and poky as they are.
+verdicts=$(cusinfo_cache yocto-check-layer) && mkdir -p "$verdicts"
+verdict="$verdicts/$( (cd "$layer" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; echo "$poky") |
+  sha256sum | cut -c1-16)"
+if [[ -f "$verdict" ]]; then
+  pass "yocto-check-layer passes (its verdict on this layer and poky, $(cat "$verdict"))"
+else
+  set +u
+  # shellcheck disable=SC1091 # poky's
+  . "$poky/oe-init-build-env" "$work/check-layer" >/dev/null || fail "oe-init-build-env for yocto-check-layer"
+  set -u
+  cp "$build/conf/local.conf" conf/local.conf
+  timed "yocto-check-layer" yocto-check-layer --no-auto "$layer" >"$work/check-layer.log" 2>&1
+  result=$(awk '$1 == "INFO:" && $2 == "meta-cusinfo" && $NF ~ /^(PASS|FAIL)$/ {print $NF}' "$work/check-layer.log")
+  expect "yocto-check-layer passes" PASS "$result"
+  [[ "$result" != PASS ]] || date -u +'%Y-%m-%d %H:%M UTC' >"$verdict"
+  [[ "$result" == PASS ]] || grep -E '^(ERROR|FAIL|INFO: (Ran|FAILED))' "$work/check-layer.log" | head -n 20
+  cd "$build" || exit 1
+fi
 
 # LAYERSERIES_COMPAT: series that poky names (oe-core's own, and its
 # documentation's release table).
