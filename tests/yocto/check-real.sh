@@ -240,8 +240,8 @@ done <<<"$cases"
 # in its BBLAYERS), on the release configuration. It takes about 5 minutes
 # (world's signatures, with and without the layer): its verdict is kept in
 # the cache for the layer's files and poky as they are.
-verdicts=$(cusinfo_cache yocto-check-layer) && mkdir -p "$verdicts"
-verdict="$verdicts/$( (cd "$layer" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; echo "$poky") |
+kept=$(cusinfo_cache yocto-check-layer) && mkdir -p "$kept"
+verdict="$kept/$( (cd "$layer" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum; echo "$poky") |
   sha256sum | cut -c1-16)"
 if [[ -f "$verdict" ]]; then
   pass "yocto-check-layer passes (its verdict on this layer and poky, $(cat "$verdict"))"
