@@ -215,7 +215,7 @@ scenario() {
   # The checkouts copied without .git: what the source package takes cannot
   # be checked against git's files, and the clean step says so.
   expect "a tree without .git: the clean step says it cannot check the source package's files" yes \
-    "$(grep -q '/srv/private/c/libcusinfo is no git checkout, so what the source package takes is not checked' \
+    "$(grep -qF '/srv/private/c/libcusinfo is no git checkout, so what the source package takes is not checked' \
       "$here/root.log" && echo yes || echo no)"
   expect "the lower version: the development values, as its build log says" 1 \
     "$(grep -c 'CUSINFO_PROVISIONING is not set' "$here/root.log")"
