@@ -122,8 +122,8 @@ seeded_checkout() {
     in_fresh_root "$root" sh -c 'cd /srv/private/a/libcusinfo && CUSINFO_PROVISIONING=/srv/private/product.json $1' \
       sh "$command" >"$here/refused.log" 2>&1 || status=$?
     expect "$command in the seeded checkout: refused, naming its untracked product files" "refused 1" \
-      "$([[ $status -ne 0 ]] && echo refused || echo "made, status 0") $(grep -c \
-        'the source package would take [0-9]* files that git does not track.*"product-x.json" "secure/product-x.json"' \
+      "$([[ $status -ne 0 ]] && echo refused || echo "made, status 0") $(grep -cF \
+        "files that git does not track, where a product's key may lie: \"product-x.json\" \"secure/product-x.json\"" \
         "$here/refused.log")"
     # debuild keeps its log beside the checkout.
     [[ ! -f "$parent/libcusinfo_${VERSION}_source.build" ]] ||
