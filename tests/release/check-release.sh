@@ -20,7 +20,8 @@ exit_unless_checkout "$src"
 rm -rf "$work" && mkdir -p "$work"
 # Real: release.sh names the tree by its real path.
 work=$(cd "$work" && pwd -P)
-checkout="$work/checkout" tree="$work/checkout"
+# An apostrophe in the path, as in a builder's "Bob's builds".
+checkout="$work/Bob's checkout" tree="$work/Bob's checkout"
 checkout_copy "$src" "$checkout" || { fail "a copy of the checkout"; finish; }
 
 # The setup steps the table names (called from it).
