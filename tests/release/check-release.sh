@@ -17,11 +17,11 @@ src=$1 work=$2 version=$3
 # shellcheck source=../support/checkout.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
 exit_unless_checkout "$src"
-rm -rf "$work" && mkdir -p "$work"
-# Real: release.sh names the tree by its real path.
-work=$(cd "$work" && pwd -P)
-# An apostrophe in the path, as in a builder's "Bob's builds".
-checkout="$work/Bob's checkout" tree="$work/Bob's checkout"
+# Everything below a folder whose name holds an apostrophe, as a builder's
+# "Bob's builds" may; by its real path, as release.sh names the tree.
+rm -rf "$work" && mkdir -p "$work/Bob's builds"
+work="$(cd "$work" && pwd -P)/Bob's builds"
+checkout="$work/checkout" tree="$work/checkout"
 checkout_copy "$src" "$checkout" || { fail "a copy of the checkout"; finish; }
 
 # The setup steps the table names (called from it).
