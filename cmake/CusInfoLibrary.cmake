@@ -51,7 +51,7 @@ if(NOT TARGET cusinfo_shared_object_link_flags)
 endif()
 
 # How every consumer links the host's C++ runtime and keeps it needed under
-# --as-needed, as one linker argument (why: docs/integrating.md): the CMake
+# --as-needed, as one linker argument (why: docs/host-programs.md): the CMake
 # package, cusinfo.pc, the tests' dlopen host.
 set(CUSINFO_RUNTIME_FLAGS "-Wl,--push-state,--no-as-needed,-lstdc++,--pop-state")
 
