@@ -17,8 +17,11 @@ mapfile -t headers < <(find "$build" -mindepth 1 -type d -exec test -e '{}/CMake
   -o -name CusInfoProvisioning.h -type f -print)
 expect "generated headers found" yes "$([[ ${#headers[@]} -gt 0 ]] && echo yes)"
 for header in "${headers[@]}"; do
-  expect "${header#"$build/"} 0600 in a 0700 folder" "600 700" \
-    "$(stat -c %a "$header" "$(dirname "$header")" | xargs)"
+  modes=$(stat -c %a "$header" "$(dirname "$header")" 2>/dev/null | xargs)
+  # A test running beside this one (the reader's scratch cases) may have
+  # removed it since.
+  [[ -e "$header" ]] || continue
+  expect "${header#"$build/"} 0600 in a 0700 folder" "600 700" "$modes"
 done
 # A tree where an older build left the header (the same text) readable by
 # others and its folder open: writing it again makes both owner-only,
