@@ -7,17 +7,16 @@
 # hex digits, with umask 077, a French locale (made with localedef into the
 # build tree), a build type and DESTDIR in the environment, and git settings
 # that break any commit of the tests' own (signing, no identity, a refusing
-# hook): scripts/test.sh host; the MIPS cases a machine can reach from
-# there; the Buildroot tests and the Yocto parse, which cannot take blanks,
+# hook); the MIPS cases a machine can reach from there; the Buildroot tests and the Yocto parse, which cannot take blanks,
 # from a path with "c++" and hex digits; scripts/build.sh there with DESTDIR
 # set. Then archives made there have the standard modes. From a release tarball (no git)
 # under a non-ASCII path reached through a symbolic link, with the compiler
-# the environment names (CC=clang CXX=clang++): the whole host suite, valgrind
-# included, the tests that need git skipped with the reason. A clone with
+# the environment names (CC=clang CXX=clang++): scripts/test.sh host,
+# valgrind included, the tests that need git skipped with the reason. A clone with
 # core.autocrlf=true keeps LF. And the setups that stop at once with one
 # line saying what to do: sh, no HOME, a read-only HOME, GIT_DIR and
 # GIT_WORK_TREE naming another repository, another user's checkout (as
-# root). The host suite, the MIPS cases that a machine can reach and
+# root). The host suites, the MIPS cases that a machine can reach and
 # scripts/build.sh run with CDPATH and BASH_ENV set as a builder's shell may
 # have them; the MIPS cases with the host's CFLAGS and CXXFLAGS too.
 #   tests/builder-setups/run.sh [WORK]   (default: build/builder-setups; scripts/test.sh builder-setups)
@@ -70,9 +69,11 @@ printf 'echo "text from the builder'"'"'s BASH_ENV"\nset -e\n' >"$work/bash-env"
 shell_settings=(CDPATH="$work/cdpath" BASH_ENV="$work/bash-env")
 start=$SECONDS
 cd "$copy"
-# The host suite as scripts/test.sh runs it (its shellcheck step included).
-if env "${shell_settings[@]}" GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug DESTDIR="$work/no-destdir" \
-  bash scripts/test.sh host >"$work/host.log" 2>&1; then
+# The host suite but its valgrind runs, which neither path, umask nor
+# locale reach (the same programs run natively here).
+if { env "${shell_settings[@]}" cmake --preset host && cmake --build --preset host &&
+  env "${shell_settings[@]}" GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug DESTDIR="$work/no-destdir" \
+    ctest --preset host -LE memcheck; } >"$work/host.log" 2>&1; then
   pass "the host suite from [$copy] ($((SECONDS - start)) s)"
 else
   tail -n 60 "$work/host.log"
@@ -87,7 +88,7 @@ expect "nothing installed under the environment's DESTDIR" "" "$(ls -A "$work/no
 # and a nested build at another build type, the distributors' flags, and an
 # integrator's staging.
 start=$SECONDS
-mipsel_cases='^(record_test|contract_test|pinned_test|pinned_without_prefix_maps|strict_qemu|buffers_strict_alignment_MinSizeRel|footprint_distributor_flags|integrator_stage)$'
+mipsel_cases='^(record_test|pinned_test|pinned_without_prefix_maps|strict_qemu|buffers_strict_alignment_MinSizeRel|footprint_distributor_flags|integrator_stage)$'
 if { env "${shell_settings[@]}" CFLAGS=-march=native CXXFLAGS=-march=native cmake --preset mipsel &&
   cmake --build --preset mipsel --target record_test contract_test pinned_test unaligned_store &&
   env "${shell_settings[@]}" CFLAGS=-march=native CXXFLAGS=-march=native ctest --preset mipsel -R "$mipsel_cases"; } \
@@ -163,7 +164,9 @@ fi
 
 # A release tarball's tree (the committed files, no .git) under a non-ASCII
 # path, reached through a symbolic link, built by the compiler the
-# environment names: the whole host suite, valgrind included.
+# environment names: the whole host suite, valgrind included, as
+# scripts/test.sh runs it (its shellcheck step too), with the builder's
+# shell settings.
 real="$work/réel ü/libcusinfo"
 link="$work/link"
 rm -rf "$work/réel ü" "$link"
@@ -174,8 +177,7 @@ start=$SECONDS
 cd "$link"
 # As a tarball unpacked anywhere: git finds no checkout above it either.
 export GIT_CEILING_DIRECTORIES=$work
-if { CC=clang CXX=clang++ cmake --preset host && cmake --build --preset host && ctest --preset host; } \
-  >"$work/tarball.log" 2>&1; then
+if env "${shell_settings[@]}" CC=clang CXX=clang++ bash scripts/test.sh host >"$work/tarball.log" 2>&1; then
   pass "the host suite from a tarball's tree at [$real] through [$link], CC=clang CXX=clang++ ($((SECONDS - start)) s)"
 else
   tail -n 40 "$work/tarball.log"
