@@ -52,6 +52,11 @@ endforeach()
 cusinfo_integrator_scenario(in_source_refused)
 cusinfo_integrator_scenario(packages)
 cusinfo_integrator_scenario(subproject)
+# What the tree's other copies and packs take from a checkout holding a
+# product's key where git does not look: once, in the plain host build.
+if(NOT CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CUSINFO_SANITIZE)
+  cusinfo_integrator_scenario(packages_seeded)
+endif()
 if(CMAKE_CROSSCOMPILING)
   cusinfo_integrator_scenario(buildroot)
 endif()

@@ -7,10 +7,16 @@
 # dependencies through apt-get build-dep, dpkg-buildpackage natively (amd64)
 # and cross (mipsel, prepared as sbuild prepares a cross build), with the
 # scenario's product file (CUSINFO_PROVISIONING); again from another path
-# under umask 077, which must give the same bytes; a lower version with the
-# development values, for packages_installed's upgrade; and a product build
-# in a folder others can enter, which must be refused. The packages are
-# then checked as a Debian developer checks them. Cross builds only (both
+# under umask 077 with a relative path to the product file, which must give
+# the same bytes; a lower version with the development values, for
+# packages_installed's upgrade; a product build in a folder others can
+# enter, which must be refused (and debian/provisioning.sh's verdict on
+# each kind of folder). First the checkout is a git checkout that holds
+# another product's key in every kind of place git does not look: what
+# dpkg-source -b takes from it, and dpkg-buildpackage and debuild refused;
+# the same with the product's files moved out, everything the builds make
+# scanned for both keys. The packages are then checked as a Debian
+# developer checks them. Cross builds only (both
 # architectures); needs root and the Debian archive. The packages it makes
 # are in $WORK/debian_packages/a for packages_installed.
 #   debian_packages.sh -- [EMULATOR...]   (environment: see ../lib.sh)
@@ -18,6 +24,8 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 # shellcheck source=../../fresh/root.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../fresh/root.sh"
+# shellcheck source=../../support/key-scan.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/key-scan.sh"
 
 # in_root CMD...: runs CMD in the build root, its output in the log.
 in_root() { quietly "$here/root.log" in_fresh_root "$root" "$@"; }
@@ -46,6 +54,94 @@ package_of() {
 }
 # member DEB PATH: a file of a package's data, to standard output.
 member() { dpkg-deb --fsys-tarfile "$1" | tar -xOf - "./$2"; }
+
+# provisioning_folders: debian/provisioning.sh's verdict on where the
+# packages go (the folder above the checkout) for a product build, run in the
+# root, where every folder above /srv/modes is open:
+#   <case>|<modes of /srv/modes/N, the checkout's folder, the checkout>|<verdict>
+provisioning_folders() {
+  local rows=(
+    "the folder above owner-only, the checkout open|0755 0700 0755|kept"
+    "the folder above open, the checkout owner-only|0755 0755 0700|refused"
+    "the folder above enterable by its group|0755 0710 0700|refused"
+    "the folder above enterable by others alone|0755 0701 0700|refused"
+    "a folder further up owner-only|0700 0755 0755|kept"
+  )
+  local row what modes verdict n=0 dir status got
+  for row in "${rows[@]}"; do
+    IFS='|' read -r what modes verdict <<<"$row"
+    n=$((n + 1)) dir=/srv/modes/$n
+    read -r -a modes <<<"$modes"
+    mkdir -p "$root$dir/parent/libcusinfo/debian" && cp "$SRC/debian/provisioning.sh" "$root$dir/parent/libcusinfo/debian/" &&
+      chmod "${modes[0]}" "$root$dir" && chmod "${modes[1]}" "$root$dir/parent" &&
+      chmod "${modes[2]}" "$root$dir/parent/libcusinfo"
+    status=0
+    # shellcheck disable=SC2016 # expanded by the root's shell
+    in_fresh_root "$root" sh -c 'cd "$1" && CUSINFO_PROVISIONING=/srv/private/product.json sh debian/provisioning.sh' \
+      sh "$dir/parent/libcusinfo" >"$here/folders.log" 2>&1 || status=$?
+    got="status $status"
+    grep -q 'kept private in' "$here/folders.log" && got=kept
+    [[ $status -ne 1 ]] || ! grep -q 'which others can enter: build in a folder of its own' "$here/folders.log" || got=refused
+    expect "a product build, $what: $verdict" "$verdict" "$got"
+  done
+}
+
+# seeded_checkout: checkout a made a git checkout that holds a product's key
+# where git does not look (tests/support/key-scan.sh); what each command that
+# packs the tree makes from it, scanned for that key; then the product files,
+# the second checkout and the product build tree moved out of it, or to
+# build/, and an earlier build's staging left in debian/, for the builds
+# below.
+seeded_checkout() {
+  local co="$root/srv/private/a/libcusinfo" parent="$root/srv/private/a" place found command status before
+  local start=$SECONDS
+  { scratch_git -C "$co" init -q && scratch_git -C "$co" add -A && scratch_git -C "$co" commit -qm checkout; } ||
+    { fail "checkout a as a git checkout"; return 1; }
+  seed=$(key_seed "$co") || { fail "the product's key seeded in checkout a"; return 1; }
+  found=$(key_scan "$co" "$seed")
+  for place in "${KEY_SEED_PLACES[@]}"; do
+    expect "the scan finds the seeded $place" "$co/$place" "$(grep -xF -- "$co/$place" <<<"$found")"
+  done
+  # dpkg-source alone runs no check: what it takes holds no build tree's or
+  # staging's key, only the product files that git does not track (left to
+  # the packager: docs/debian.md).
+  quietly "$here/seeded.log" in_fresh_root "$root" sh -c 'cd /srv/private/a/libcusinfo && dpkg-source -b .' ||
+    { fail "dpkg-source -b in the seeded checkout"; return 1; }
+  rm -rf "$here/dpkg-source" && mkdir "$here/dpkg-source" && mv "$parent"/libcusinfo_* "$here/dpkg-source/"
+  expect "dpkg-source -b alone: the key in the untracked product files alone" \
+    "$(printf "$here/dpkg-source/%s\n" "libcusinfo_$VERSION.dsc: product-x.json" "libcusinfo_$VERSION.dsc: secure/product-x.json" \
+      "libcusinfo_$VERSION.tar.xz: libcusinfo/product-x.json" "libcusinfo_$VERSION.tar.xz: libcusinfo/secure/product-x.json")" \
+    "$(key_scan "$here/dpkg-source" "$seed")"
+  # What cleans first refuses before anything is packed or built, whatever
+  # the build type, naming the untracked files; it makes nothing.
+  for command in "dpkg-buildpackage -us -uc" "dpkg-buildpackage -us -uc -S" "dpkg-buildpackage -us -uc -b" \
+    "debuild --no-lintian -us -uc -S"; do
+    before=$(ls -A "$parent")
+    status=0
+    # shellcheck disable=SC2016 # expanded by the root's shell (the command's words)
+    in_fresh_root "$root" sh -c 'cd /srv/private/a/libcusinfo && CUSINFO_PROVISIONING=/srv/private/product.json $1' \
+      sh "$command" >"$here/refused.log" 2>&1 || status=$?
+    expect "$command in the seeded checkout: refused, naming its untracked product files" "refused 1" \
+      "$([[ $status -ne 0 ]] && echo refused || echo "made, status 0") $(grep -c \
+        'the source package would take [0-9]* files that git does not track.*"product-x.json" "secure/product-x.json"' \
+        "$here/refused.log")"
+    # debuild keeps its log beside the checkout.
+    [[ ! -f "$parent/libcusinfo_${VERSION}_source.build" ]] ||
+      mv "$parent/libcusinfo_${VERSION}_source.build" "$here/debuild.log"
+    expect "$command in the seeded checkout: nothing made" "$before" "$(ls -A "$parent")"
+    absent "$command in the seeded checkout: no key in its output" -ic "$seed" "$here/refused.log"
+  done
+  # Where the product's files belong: outside the checkout; a build tree under
+  # build/ may stay, and the staging an earlier build left too.
+  if ! { mkdir -p "$root/srv/private/elsewhere" "$co/build" "$co/debian/libcusinfo/usr/lib/x86_64-linux-gnu" &&
+    mv "$co/product-x.json" "$co/secure" "$co/vendor" "$root/srv/private/elsewhere/" &&
+    mv "$co/$(dirname "$KEY_SEED_LIBRARY")" "$co/build/product-x" && rm -r "$co/work" &&
+    cp "$co/build/product-x/libcusinfo.so" "$co/debian/libcusinfo/usr/lib/x86_64-linux-gnu/"; }; then
+    fail "the product's files moved out of checkout a"
+    return 1
+  fi
+  echo "the seeded checkout: $((SECONDS - start)) s"
+}
 
 scenario() {
   if [[ "$(id -u)" -ne 0 ]]; then
@@ -81,7 +177,8 @@ scenario() {
     cd /srv/private/a/libcusinfo && apt-get build-dep $apt ./
     dpkg --add-architecture mipsel && apt-get update -qq
     apt-get satisfy $apt "crossbuild-essential-mipsel, libc-dev:mipsel, libstdc++-dev:mipsel"
-    apt-get build-dep $apt -a mipsel ./' \
+    apt-get build-dep $apt -a mipsel ./
+    apt-get install $apt devscripts' \
     sh "-y -qq --no-install-recommends" || { fail "the build dependencies install"; return; }
   echo "build dependencies: $((SECONDS - step)) s"
   # The archive's packages this run used, for the next one.
@@ -89,6 +186,7 @@ scenario() {
     find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -exec cp -t "$apt_cache.new" {} + &&
     rm -rf "$apt_cache" && mv "$apt_cache.new" "$apt_cache"
 
+  seeded_checkout || return
   step=$SECONDS
   # shellcheck disable=SC2016 # expanded by the root's shell
   in_root sh -exc 'product="CUSINFO_PROVISIONING=/srv/private/product.json"
@@ -98,13 +196,14 @@ scenario() {
     { fail "dpkg-buildpackage, native and cross"; return; }
   echo "dpkg-buildpackage, native and cross: $((SECONDS - step)) s"
   # shellcheck disable=SC2016 # expanded by the root's shell
-  in_root sh -exc 'product="CUSINFO_PROVISIONING=/srv/private/product.json"
+  # A relative path to the product file, from the checkout.
+  in_root sh -exc 'product="CUSINFO_PROVISIONING=../../../product.json"
     cd /srv/private/at-a-path-of-another-length/b/libcusinfo && umask 077
     env "$product" dpkg-buildpackage -us -uc
     env "$product" dpkg-buildpackage -a mipsel -Pcross,nocheck -us -uc -B
     cd /srv/private/c/libcusinfo && dpkg-buildpackage -us -uc -S
     cd /srv/private/lower/libcusinfo && umask 022 && dpkg-buildpackage -us -uc -b' ||
-    { fail "dpkg-buildpackage from other paths, umask 077; the lower version"; return; }
+    { fail "dpkg-buildpackage from other paths, umask 077, a relative product path; the lower version"; return; }
   if in_fresh_root "$root" sh -c 'cd /srv/open/libcusinfo &&
     CUSINFO_PROVISIONING=/srv/private/product.json dpkg-buildpackage -us -uc -b' >"$here/open.log" 2>&1; then
     fail "a product build in a folder others can enter is refused"
@@ -112,6 +211,7 @@ scenario() {
     expect "a product build in a folder others can enter is refused, saying why" 1 \
       "$(grep -c 'which others can enter' "$here/open.log")"
   fi
+  provisioning_folders
   expect "the lower version: the development values, as its build log says" 1 \
     "$(grep -c 'CUSINFO_PROVISIONING is not set' "$here/root.log")"
   absent "no key in the build logs" -io "$key" "$here/root.log"
@@ -122,6 +222,14 @@ scenario() {
   find "$root/srv/private/at-a-path-of-another-length/b" -maxdepth 1 -type f -exec cp -t "$b" {} +
   find "$root/srv/private/c" -maxdepth 1 -type f -exec cp -t "$c" {} +
   find "$root/srv/private/lower" -maxdepth 1 -type f -name '*.deb' -exec cp -t "$lower" {} +
+  # All that the seeded checkout's builds made (unpacked): no key of the
+  # product it held, and the built product's in the library's packages alone.
+  expect "checkout a's source and binary packages, .buildinfo and .changes: no key it held" "" \
+    "$(key_scan "$a" "$seed")"
+  expect "checkout a's source and binary packages, .buildinfo and .changes: the key in the library alone" \
+    "$(printf '%s\n' "$a/libcusinfo_${VERSION}_amd64.deb: usr/lib/x86_64-linux-gnu/libcusinfo.so" \
+      "$a/libcusinfo_${VERSION}_mipsel.deb: usr/lib/mipsel-linux-gnu/libcusinfo.so")" "$(key_scan "$a" "$key")"
+  absent "no key of checkout a's product in the build logs" -io "$seed" "$here/root.log"
   local names="cusinfo cusinfo-dbgsym libcusinfo libcusinfo-dbgsym libcusinfo-dev"
   expect "the amd64 packages" "$names" "$(packages "$a" amd64)"
   expect "the mipsel packages" "$names" "$(packages "$a" mipsel)"
