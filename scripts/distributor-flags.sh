@@ -12,8 +12,9 @@
 # - yocto: poky 5.0's target flags for qemumips with glibc, as bitbake -e
 #   shows them (the security flags: -fstack-protector-strong,
 #   FORTIFY_SOURCE, the format checks, -Wl,-z,relro,-z,now; the GNU hash
-#   style, which glibc's MIPS ports take; sysv with lld); cmake.bbclass gives a Release
-#   build -DNDEBUG alone.
+#   style, which glibc's MIPS ports take: Yocto's sysv is for MIPS with musl
+#   only, and here only the Clang build links sysv, since lld refuses the
+#   GNU hash on MIPS); cmake.bbclass gives a Release build -DNDEBUG alone.
 # - debian: dpkg-buildflags for mipsel as it stands on this machine, with
 #   every hardening feature (as the packages are built), CPPFLAGS folded
 #   into CXXFLAGS and build type None, as debhelper does.

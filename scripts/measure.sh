@@ -10,7 +10,8 @@
 # - the size of the stripped MIPS release library, built by GCC and by
 #   Clang with lld, beside an empty shared object from the GCC toolchain,
 #   and as Buildroot, Yocto and Debian build it by default
-#   (scripts/distributor-flags.sh: their hardening, -z relro included).
+#   (scripts/distributor-flags.sh: their hardening, -z relro included);
+#   GNU ld's library with -z relro last, and the tool's GNU_RELRO.
 # Exits 1 if any figure is over its target.
 #   scripts/measure.sh
 set -euo pipefail
@@ -146,6 +147,15 @@ for compiler in GCC:mipsel-linux-gnu "Clang and lld:mipsel-linux-gnu-clang"; do
     footprint "footprint-$set-${compiler#*:}" libcusinfo.so "libcusinfo.so, $set, ${compiler%%:*}"
   done
 done
+# What the library's -z norelro saves: GNU ld's release library linked again
+# as CMake links it, -z relro last; and the tool's GNU_RELRO, which it keeps.
+link=$(head -n 1 build/mipsel-release/CMakeFiles/cusinfo.dir/link.txt)
+(cd build/mipsel-release && eval "${link/ -o libcusinfo.so / -o relro.so } -Wl,-z,relro")
+echo "  with -z relro, which protects nothing in it:"
+footprint mipsel-release relro.so "libcusinfo.so, GCC, -z relro last"
+rm -f build/mipsel-release/relro.so
+relro=$(readelf -l -W build/mipsel-release/tools/cusinfo | awk '$1 == "GNU_RELRO" {print $6}')
+printf '  %-42s %6d bytes\n' "GNU_RELRO of the cusinfo tool, GCC" "$((relro))"
 if [[ -s "$work/over" ]]; then
   echo
   echo "measure.sh: over target:"

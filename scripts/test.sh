@@ -8,12 +8,13 @@
 # with Clang, the MIPS32r2 suite under qemu-mipsel (with GCC, then with Clang
 # and lld), the behaviour suite in a booted MIPS Malta system, the
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer suites.
-# Three are steps of their own: builder-setups, the host suite again as other
+# Four are steps of their own: docs, every page's blocks as its driver runs
+# them (tests/docs/run.sh); builder-setups, the host suite again as other
 # builders' machines run it (tests/builder-setups/run.sh: an odd path, umask
 # 077, French, a tarball, another owner, the builder's git, compiler and
-# build type); and, as root, fresh, the README's quick start and host program
-# in new minimal Debian 12 and 13 roots, and fresh-suite, the README's lines
-# and then the other suites but mipsel-system in a new Debian 13 root
+# build type); and, as root, fresh, the README's blocks but its tests in a
+# new minimal Debian 12 root, and fresh-suite, every block of the README,
+# its scripts/test.sh included, in a new Debian 13 root
 # (tests/fresh/check-fresh.sh, in build/fresh-*).
 #   scripts/test.sh [suite...]   (default: every suite)
 # Run by sh, the options below would fail: stop at once.
@@ -27,6 +28,10 @@ set -euo pipefail
 # CDPATH would send a relative cd elsewhere.
 unset BASH_ENV ENV CDPATH
 cd "$(dirname "$0")/.."
+# The caller's search paths (pkg-config's, CMake's, the compiler's and the
+# loader's) reach no suite: a test that wants one sets it.
+mapfile -t search_paths < <(compgen -e | LC_ALL=C grep -E '^(PKG_CONFIG_(PATH|LIBDIR|SYSROOT_DIR)|CMAKE_[A-Z_]+_PATH|CusInfo_(DIR|ROOT)|CUSINFO_ROOT|CPATH|C_INCLUDE_PATH|CPLUS_INCLUDE_PATH|LIBRARY_PATH|LD_LIBRARY_PATH)$')
+unset "${search_paths[@]}"
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
 # Before anything runs: the tests' cache folder must be found (HOME set) and
@@ -59,7 +64,7 @@ if [[ -n "${CUSINFO_CASE:-}" ]]; then
   echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
   unset CUSINFO_CASE
 fi
-every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan fresh fresh-suite)
+every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan docs fresh fresh-suite)
 suites=("${every[@]}")
 [ $# -eq 0 ] || suites=("$@")
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -73,7 +78,7 @@ step() {
   [ "$status" -ne 77 ] || { echo "=== $what: skipped"; return 0; }
   [ "$status" -eq 0 ] || { echo "=== $what: failed (status $status)"; return 1; }
 }
-# fresh_step SECONDS SUITE [STEP...]: check-fresh.sh in a Debian SUITE root,
+# fresh_step SECONDS SUITE [--tests]: check-fresh.sh in a Debian SUITE root,
 # in its own time limit.
 fresh_step() {
   local limit=$1 suite=$2
@@ -81,22 +86,28 @@ fresh_step() {
   step "$suite root" timeout -k 30 "$limit" bash tests/fresh/check-fresh.sh "$PWD" \
     "$PWD/build/fresh-$suite${1:+-suite}" "$suite" "$@"
 }
+# In the fresh root of fresh-suite, the README's scripts/test.sh leaves out
+# what the machine outside runs: the roots of their own, the booted system
+# (Debian 12's kernel and busybox on any release), builder-setups (the
+# builders' settings, whose tool output the tests read in the C locale on
+# any release) and the docs' pages (their figures are Debian 12's): a clean
+# run stays within 45 minutes on 2 cores.
+outside=()
+[ ! -e /etc/cusinfo-fresh-root ] || outside=(fresh fresh-suite mipsel-system builder-setups docs)
 for suite in "${suites[@]}"; do
   echo "=== $suite"
   start=$SECONDS
+  if [[ " ${outside[*]} " == *" $suite "* ]]; then
+    echo "=== $suite: skipped (a fresh root of fresh-suite: the machine outside runs it)"
+    continue
+  fi
   case "$suite" in
     builder-setups) step "$suite" bash tests/builder-setups/run.sh build/builder-setups ;;
-    fresh)
-      fresh_step 1200 bookworm
-      fresh_step 1200 trixie
-      ;;
-    # The others but the booted system, whose kernel and busybox are Debian
-    # 12's on any machine: a clean run stays within 45 minutes on 2 cores.
-    fresh-suite)
-      inner=()
-      for name in "${every[@]}"; do [[ "$name" == fresh* || "$name" == mipsel-system ]] || inner+=("$name"); done
-      fresh_step 1800 trixie "${inner[@]}"
-      ;;
+    docs) step "$suite" bash tests/docs/run.sh build/docs ;;
+    # Debian 12's root, the README but its tests; Debian 13's runs in full
+    # in fresh-suite.
+    fresh) fresh_step 1200 bookworm ;;
+    fresh-suite) fresh_step 1800 trixie --tests ;;
     *) cmake --workflow --preset "$suite" ;;
   esac
   echo "=== $suite: passed in $((SECONDS - start)) s"

@@ -4,7 +4,9 @@
 # Prints the project's version, the one source of it: the VERSION of
 # project(CusInfo ...) in CMakeLists.txt, however the call is spelt (any
 # case, spread over lines, with comments). Fails, printing nothing, when
-# there is none. Used by release.sh and the Buildroot package.
+# there is none. Used by release.sh and the tests of the version, the
+# Buildroot package and the Yocto layer (the package's .mk states its
+# version itself).
 #   scripts/version.sh [CMAKELISTS]   (default: this checkout's; - reads standard input)
 set -euo pipefail
 file=${1:-$(dirname "$0")/../CMakeLists.txt}

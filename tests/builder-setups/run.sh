@@ -67,12 +67,24 @@ printf '[user]\n\tuseConfigOnly = true\n[commit]\n\tgpgsign = true\n[tag]\n\tgpg
 mkdir -p "$work/cdpath/scripts"
 printf 'echo "text from the builder'"'"'s BASH_ENV"\nset -e\n' >"$work/bash-env"
 shell_settings=(CDPATH="$work/cdpath" BASH_ENV="$work/bash-env")
+# The caller's search paths, as the README's host program leaves them in
+# its shell, point at another install of the library (of a checkout moved
+# since): no test may take it.
+decoy="$work/moved/libcusinfo/build/default/prefix"
+mkdir -p "$decoy/lib/pkgconfig" "$decoy/lib/cmake/CusInfo"
+printf '%s\n' "Name: cusinfo" "Description: another install" "Version: 1.0.0" \
+  "Cflags: -I$decoy/include" "Libs: -L$decoy/lib -lcusinfo" >"$decoy/lib/pkgconfig/cusinfo.pc"
+echo 'message(FATAL_ERROR "the caller'"'"'s CusInfo package was taken")' >"$decoy/lib/cmake/CusInfo/CusInfoConfig.cmake"
+search_paths=(PKG_CONFIG_PATH="$decoy/lib/pkgconfig" PKG_CONFIG_LIBDIR="$decoy/lib/pkgconfig"
+  PKG_CONFIG_SYSROOT_DIR="$work/moved" CMAKE_PREFIX_PATH="$decoy" CusInfo_DIR="$decoy/lib/cmake/CusInfo"
+  CusInfo_ROOT="$decoy" CPATH="$decoy/include" LIBRARY_PATH="$decoy/lib" LD_LIBRARY_PATH="$decoy/lib")
 start=$SECONDS
 cd "$copy"
 # The host suite but its valgrind runs, which neither path, umask nor
 # locale reach (the same programs run natively here).
 if { env "${shell_settings[@]}" cmake --preset host && cmake --build --preset host &&
-  env "${shell_settings[@]}" GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug DESTDIR="$work/no-destdir" \
+  env "${shell_settings[@]}" "${search_paths[@]}" GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug \
+    DESTDIR="$work/no-destdir" \
     ctest --preset host -LE memcheck; } >"$work/host.log" 2>&1; then
   pass "the host suite from [$copy] ($((SECONDS - start)) s)"
 else

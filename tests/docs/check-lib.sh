@@ -83,6 +83,17 @@ expect "every kind of block: what ran, the file written, its mode" \
 expect "every kind of block: the block not run, and why" \
   "every.md:32: not run: it needs a device and an hour." "$(grep -F 'not run:' "$work/every.err")"
 
+# A page run in part: the next block read, then a stop before it.
+printf '%s\n' '```sh' 'true' '```' '' '```sh' 'echo two' '```' >"$work/part.md"
+# shellcheck disable=SC2016 # the driver's own
+printf '%s\n' 'set -euo pipefail' '. "$(dirname "$0")/tests/docs/lib.sh"' 'page_open part.md' 'run_block' \
+  'next_block' 'page_stop "the rest elsewhere"' >"$work/part.sh"
+status=0
+out=$(cd "$work" && bash part.sh 2>/dev/null) || status=$?
+expect "a page run in part: status" 0 "$status"
+expect "a page run in part: the next block, then the stop" \
+  "$(printf '%s\n' "echo two" "part.md:5: stopped before this block and 0 after it: the rest elsewhere")" "$out"
+
 # shellcheck disable=SC2016 # the texts are the pages' and the drivers'
 # The faults: NAME, the page, the driver's calls after page_open, the one
 # line the driver must print last (its status must be 1). The drivers set no
@@ -152,6 +163,11 @@ cases=(
   $'````sh\ntrue\n```'
   'page_close'
   "page.md:1: the block has no closing fence"
+
+  "a stop with no block left"
+  $'```sh\ntrue\n```'
+  'run_block; page_stop "the rest"'
+  "page.md:1: page_stop: no block left to stop before"
 
   "a check after a block fails"
   $'```sh\ntrue\n```'

@@ -20,6 +20,9 @@
 #                           paragraph right before it starts with
 #                           "Not run by the tests:" and says why
 #   page_close              every block taken, in order; prints the counts
+#   page_stop REASON        ends the page before its next block, saying so
+#                           (a step that runs a page only in part)
+#   next_block              prints the next block's text, taking nothing
 #   fail MESSAGE            "PAGE:LINE: MESSAGE" (the current block), exit 1
 # $BLOCK is the current block's text, $BLOCK_LINE the line of its opening
 # fence, $BLOCK_LANG its language. A failure names the page and the line
@@ -178,6 +181,7 @@ append_block() {
   docs_write "$2" "$BLOCK" ">>"
 }
 
+# shellcheck disable=SC2120 # no LANG: a block without one
 shown_block() { docs_take shown_block "${1-}"; }
 
 skip_block() {
@@ -199,4 +203,17 @@ page_close() {
     "$((${docs_taken[file_block]:-0} + ${docs_taken[append_block]:-0})) written," \
     "${docs_taken[shown_block]:-0} shown, ${docs_taken[skip_block]:-0} not run"
   docs_page='' BLOCK='' BLOCK_LINE='' BLOCK_LANG=''
+}
+
+page_stop() {
+  local total=${#docs_block_text[@]}
+  ((docs_next < total)) || docs_error "page_stop: no block left to stop before"
+  BLOCK_LINE=${docs_block_line[docs_next]}
+  echo "$docs_page:$BLOCK_LINE: stopped before this block and $((total - docs_next - 1)) after it: $*"
+  docs_page='' BLOCK='' BLOCK_LINE='' BLOCK_LANG=''
+}
+
+next_block() {
+  ((docs_next < ${#docs_block_text[@]})) || docs_error "next_block: no block left"
+  printf '%s\n' "${docs_block_text[docs_next]}"
 }
