@@ -23,6 +23,7 @@ export CUSINFO_CACHE
 # The drivers another step runs: DRIVER|STEP.
 elsewhere=(
   "README.sh|fresh and fresh-suite (tests/fresh/check-fresh.sh), as root in new Debian roots"
+  "debian.sh|mipsel's docs_debian test, as root in a new root of the machine's release (Debian 12 here, Debian 13 in fresh-suite)"
 )
 
 mapfile -t pages < <({ echo README.md; ls docs/*.md; find contrib -name 'README*' -type f; } | LC_ALL=C sort)
@@ -38,6 +39,8 @@ done
 
 umask 077
 mkdir -p "$work" && chmod 0700 "$work" || exit 1
+# A HOME the pages' commands take from any folder.
+work=$(cd "$work" && pwd) || exit 1
 for driver in tests/docs/pages/*.sh; do
   name=${driver##*/}
   step=''

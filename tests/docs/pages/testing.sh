@@ -32,4 +32,17 @@ mkdir -p "${scenario%/*}"
 ln -sfn "$docs_top/tests/integration/lib.sh" "$HOME/scenario/lib.sh"
 printf '%s\n' "${BLOCK//<name>/docs_example}" >"$scenario"
 shellcheck -x "$scenario" || fail "the scenario the page shows does not pass shellcheck -x"
+
+# The figures the text states, from where the suite sets them: the
+# differential test's counts and the time limit a test gets by default.
+text=$(tr '\n' ' ' <docs/testing.md | tr -s ' ')
+counts=$(sed -n 's/.* --count \([0-9]*\) --hostile \([0-9]*\).*/\1 \2/p' tests/provisioning/Tests.cmake)
+read -r count hostile <<<"$counts"
+thousands() { sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$1"; }
+[[ -n "$count" && "$text" == *"Python's \`json\` on $(thousands "$count") generated files and $(thousands "$hostile") hostile cases"* ]] ||
+  fail "the text does not give the differential test's counts ($count, $hostile: tests/provisioning/Tests.cmake)"
+limit=$(sed -n 's/.*PROPERTIES TIMEOUT \([0-9]*\)).*/\1/p' tests/CMakeLists.txt)
+minutes=([1]=one two three four five six seven eight nine ten)
+[[ -n "$limit" && "$text" == *"time limit (${minutes[limit / 60]:-?} minutes unless it sets its own)"* ]] ||
+  fail "the text does not give the default time limit, ${limit} s (tests/CMakeLists.txt)"
 page_close
