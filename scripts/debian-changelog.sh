@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 The libcusinfo developers
 # SPDX-License-Identifier: MIT
-# Writes debian/changelog from CHANGELOG.md, the one history: every entry
+# Prints debian/changelog from CHANGELOG.md, the one history: every entry
 # ("## <version> - <date>", then "- " items and their indented continuation
 # lines), newest first, signed by debian/control's Maintainer at midnight UTC
 # of the entry's date. The version test holds the two the same: after an
-# edit of CHANGELOG.md, run this and commit both.
+# edit of CHANGELOG.md, run scripts/debian-changelog.sh >debian/changelog and
+# commit both.
 #   scripts/debian-changelog.sh [CHANGELOG [CONTROL]]   (default: this checkout's; to standard output)
 set -euo pipefail
 top=$(dirname "$0")/..

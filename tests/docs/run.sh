@@ -24,6 +24,7 @@ export CUSINFO_CACHE
 # The drivers another step runs: DRIVER|STEP.
 elsewhere=(
   "README.sh|fresh and fresh-suite (tests/fresh/check-fresh.sh), as root in new Debian roots"
+  "debian.sh|mipsel's docs_debian test, as root in a new root of the machine's release (Debian 12 here, Debian 13 in fresh-suite)"
 )
 
 mapfile -t pages < <({ echo README.md; ls docs/*.md; find contrib -name 'README*' -type f; } | LC_ALL=C sort)

@@ -68,4 +68,9 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   cusinfo_integrator_scenario(packages_installed FIXTURE integrator_debian_packages)
   set_tests_properties(integrator_debian_packages integrator_packages_installed PROPERTIES
     TIMEOUT 900 SKIP_RETURN_CODE 77)
+  # docs/debian.md, every block as its reader runs it, in a fresh root of the
+  # machine's release (tests/docs/pages/debian.sh).
+  add_test(NAME docs_debian
+    COMMAND bash "${PROJECT_SOURCE_DIR}/tests/docs/pages/debian.sh" "${CMAKE_CURRENT_BINARY_DIR}/docs-debian")
+  set_tests_properties(docs_debian PROPERTIES LABELS docs TIMEOUT 900 SKIP_RETURN_CODE 77)
 endif()
