@@ -9,6 +9,8 @@
 # provisioning file, whatever an earlier run was given.
 #   scripts/build.sh [-DCUSINFO_PROVISIONING=<file.json> ...]
 set -euo pipefail
+# None of the builder's shell settings: CDPATH would send this cd elsewhere.
+unset BASH_ENV ENV CDPATH
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh

@@ -17,6 +17,7 @@
 set -euo pipefail
 # Tool output is read in the C locale, whatever the builder's.
 export LC_ALL=C
+unset CDPATH # it would send this relative cd elsewhere
 cd "$(dirname "$0")/.."
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh

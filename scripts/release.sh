@@ -10,6 +10,8 @@
 # tarball would not hold them).
 #   scripts/release.sh [COMMIT [OUTPUT_DIR]]   (default: HEAD, the current folder)
 set -euo pipefail
+# CDPATH would send the relative cd below elsewhere.
+unset CDPATH
 here=$(dirname "$0")
 commit=${1:-HEAD}
 out=${2:-.}

@@ -25,6 +25,10 @@ if [ -z "${BASH_VERSION:-}" ]; then
   exit 2
 fi
 set -euo pipefail
+# The builder's shell settings reach none of the scripts: a BASH_ENV file
+# would run in every bash started (its text and options with it), and
+# CDPATH would send a relative cd elsewhere.
+unset BASH_ENV ENV CDPATH
 cd "$(dirname "$0")/.."
 # The caller's search paths (pkg-config's, CMake's, the compiler's and the
 # loader's) reach no suite: a test that wants one sets it.
@@ -32,9 +36,15 @@ mapfile -t search_paths < <(compgen -e | LC_ALL=C grep -E '^(PKG_CONFIG_(PATH|LI
 unset "${search_paths[@]}"
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
-# Before anything runs: the tests' cache folder must be found (HOME set),
-# and git must take the checkout (or the tree be no checkout at all).
-cusinfo_cache "" >/dev/null
+# Before anything runs: the tests' cache folder must be found (HOME set) and
+# writable, and git must take the checkout (or the tree be no checkout at all).
+cache=$(cusinfo_cache "")
+if ! mkdir -p "$cache" 2>/dev/null || ! probe=$(mktemp -d "$cache/.writable.XXXXXX" 2>/dev/null); then
+  echo "scripts/test.sh: the tests' cache folder $cache cannot be written:" \
+    "set CUSINFO_CACHE (or XDG_CACHE_HOME) to a folder you can write" >&2
+  exit 1
+fi
+rmdir "$probe"
 # shellcheck source=tests/support/checkout.sh
 . tests/support/checkout.sh
 checkout_kind "$PWD" >/dev/null

@@ -52,7 +52,9 @@ done
 
 for program in "$@"; do
   name=$(basename "$program")
-  loaded=$(LD_TRACE_LOADED_OBJECTS=1 LD_LIBRARY_PATH="$libdir" "$qemu" -L "$sysroot" "$program" 2>&1)
+  # The loader's trace asked of the target's loader alone (-E), not of the
+  # emulator's own.
+  loaded=$(LD_LIBRARY_PATH="$libdir" "$qemu" -E LD_TRACE_LOADED_OBJECTS=1 -L "$sysroot" "$program" 2>&1)
   expect "$type, $name: loads this build's library" "$library" \
     "$(sed -n 's/^[[:space:]]*libcusinfo\.so => \(.*\) (0x[0-9a-f]*)$/\1/p' <<<"$loaded")"
   output=$(LD_LIBRARY_PATH="$libdir" "$qemu" -L "$sysroot" "$program" 2>&1)

@@ -7,14 +7,18 @@
 # hex digits, with umask 077, a French locale (made with localedef into the
 # build tree), a build type and DESTDIR in the environment, and git settings
 # that break any commit of the tests' own (signing, no identity, a refusing
-# hook); the Buildroot tests and the Yocto parse, which cannot take blanks,
+# hook); the MIPS cases a machine can reach from there; the Buildroot tests and the Yocto parse, which cannot take blanks,
 # from a path with "c++" and hex digits; scripts/build.sh there with DESTDIR
 # set. Then archives made there have the standard modes. From a release tarball (no git)
 # under a non-ASCII path reached through a symbolic link, with the compiler
-# the environment names (CC=clang CXX=clang++): the whole host suite, valgrind
-# included, the tests that need git skipped with the reason. A clone with
+# the environment names (CC=clang CXX=clang++): scripts/test.sh host,
+# valgrind included, the tests that need git skipped with the reason. A clone with
 # core.autocrlf=true keeps LF. And the setups that stop at once with one
-# line saying what to do: sh, no HOME, another user's checkout (as root).
+# line saying what to do: sh, no HOME, a read-only HOME, GIT_DIR and
+# GIT_WORK_TREE naming another repository, another user's checkout (as
+# root). The host suites, the MIPS cases that a machine can reach and
+# scripts/build.sh run with CDPATH and BASH_ENV set as a builder's shell may
+# have them; the MIPS cases with the host's CFLAGS and CXXFLAGS too.
 #   tests/builder-setups/run.sh [WORK]   (default: build/builder-setups; scripts/test.sh builder-setups)
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -57,6 +61,12 @@ printf '#!/bin/sh\necho "refused by the builder'"'"'s hook" >&2\nexit 1\n' >"$wo
 chmod +x "$work/git-hooks/pre-commit"
 printf '[user]\n\tuseConfigOnly = true\n[commit]\n\tgpgsign = true\n[tag]\n\tgpgsign = true\n[gpg]\n\tprogram = false\n[core]\n\thooksPath = %s\n' \
   "$work/git-hooks" >"$work/gitconfig"
+# The builder's shell settings: CDPATH without "." and with a scripts/
+# folder on it (a relative cd would go there), and a BASH_ENV file that
+# every bash started runs, which prints text and sets -e.
+mkdir -p "$work/cdpath/scripts"
+printf 'echo "text from the builder'"'"'s BASH_ENV"\nset -e\n' >"$work/bash-env"
+shell_settings=(CDPATH="$work/cdpath" BASH_ENV="$work/bash-env")
 # The caller's search paths, as the README's host program leaves them in
 # its shell, point at another install of the library (of a checkout moved
 # since): no test may take it.
@@ -72,8 +82,9 @@ start=$SECONDS
 cd "$copy"
 # The host suite but its valgrind runs, which neither path, umask nor
 # locale reach (the same programs run natively here).
-if { cmake --preset host && cmake --build --preset host &&
-  env "${search_paths[@]}" GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug DESTDIR="$work/no-destdir" \
+if { env "${shell_settings[@]}" cmake --preset host && cmake --build --preset host &&
+  env "${shell_settings[@]}" "${search_paths[@]}" GIT_CONFIG_GLOBAL="$work/gitconfig" CMAKE_BUILD_TYPE=Debug \
+    DESTDIR="$work/no-destdir" \
     ctest --preset host -LE memcheck; } >"$work/host.log" 2>&1; then
   pass "the host suite from [$copy] ($((SECONDS - start)) s)"
 else
@@ -81,6 +92,24 @@ else
   fail "the host suite from [$copy] (log: $work/host.log)"
 fi
 expect "nothing installed under the environment's DESTDIR" "" "$(ls -A "$work/no-destdir" 2>/dev/null)"
+
+# The MIPS suite's cases a builder's machine can reach, from the same path,
+# with the host's compiler flags in the environment (which no cross build
+# of the suite's may take): the cross build, the behaviour programs under
+# the emulator, the pinned lines without prefix maps, the strict emulator
+# and a nested build at another build type, the distributors' flags, and an
+# integrator's staging.
+start=$SECONDS
+mipsel_cases='^(record_test|pinned_test|pinned_without_prefix_maps|strict_qemu|buffers_strict_alignment_MinSizeRel|footprint_distributor_flags|integrator_stage)$'
+if { env "${shell_settings[@]}" CFLAGS=-march=native CXXFLAGS=-march=native cmake --preset mipsel &&
+  cmake --build --preset mipsel --target record_test contract_test pinned_test unaligned_store &&
+  env "${shell_settings[@]}" CFLAGS=-march=native CXXFLAGS=-march=native ctest --preset mipsel -R "$mipsel_cases"; } \
+  >"$work/mipsel.log" 2>&1; then
+  pass "mipsel cases from [$copy] with CXXFLAGS=-march=native ($((SECONDS - start)) s)"
+else
+  tail -n 40 "$work/mipsel.log"
+  fail "mipsel cases from [$copy] with CXXFLAGS=-march=native (log: $work/mipsel.log)"
+fi
 
 # Buildroot and bitbake cannot take that path (their tests say so, and are
 # skipped there):
@@ -115,7 +144,8 @@ modes() {
 # and dpkg's, held by debian_packages under umask 077).
 cross="$copy/build/mipsel-packages"
 start=$SECONDS
-if cmake -S "$copy" -B "$cross" --toolchain "$copy/cmake/toolchains/mipsel-linux-gnu.cmake" \
+# The builder's host flags are not the target's: none taken.
+if env -u CFLAGS -u CXXFLAGS -u LDFLAGS cmake -S "$copy" -B "$cross" --toolchain "$copy/cmake/toolchains/mipsel-linux-gnu.cmake" \
   -DCUSINFO_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib/mipsel-linux-gnu \
   >"$work/cross.log" 2>&1 &&
   cmake --build "$cross" >>"$work/cross.log" 2>&1 &&
@@ -131,9 +161,10 @@ for package in "${packages[@]}"; do
   [[ -f "$package" ]] || { fail "no package [$package]"; continue; }
   expect "$(basename "$package"): standard modes" "" "$(modes "$package")"
 done
-# scripts/build.sh installs where it says, whatever DESTDIR says.
+# scripts/build.sh installs where it says, whatever DESTDIR says, and run by
+# a relative path takes no turn through CDPATH.
 rm -rf "$work/destdir"
-if DESTDIR="$work/destdir" bash "$copy/scripts/build.sh" >"$work/build-sh.log" 2>&1; then
+if (cd "$copy" && env "${shell_settings[@]}" DESTDIR="$work/destdir" bash scripts/build.sh) >"$work/build-sh.log" 2>&1; then
   expect "scripts/build.sh with DESTDIR set: the library where it says, nothing under DESTDIR" "yes " \
     "$([[ -f "$copy/build/default/prefix/lib/libcusinfo.so" ]] && echo yes) $(ls -A "$work/destdir" 2>/dev/null)"
 else
@@ -142,7 +173,9 @@ fi
 
 # A release tarball's tree (the committed files, no .git) under a non-ASCII
 # path, reached through a symbolic link, built by the compiler the
-# environment names: the whole host suite, valgrind included.
+# environment names: the whole host suite, valgrind included, as
+# scripts/test.sh runs it (its shellcheck step too), with the builder's
+# shell settings.
 real="$work/réel ü/libcusinfo"
 link="$work/link"
 rm -rf "$work/réel ü" "$link"
@@ -153,8 +186,7 @@ start=$SECONDS
 cd "$link"
 # As a tarball unpacked anywhere: git finds no checkout above it either.
 export GIT_CEILING_DIRECTORIES=$work
-if { CC=clang CXX=clang++ cmake --preset host && cmake --build --preset host && ctest --preset host; } \
-  >"$work/tarball.log" 2>&1; then
+if env "${shell_settings[@]}" CC=clang CXX=clang++ bash scripts/test.sh host >"$work/tarball.log" 2>&1; then
   pass "the host suite from a tarball's tree at [$real] through [$link], CC=clang CXX=clang++ ($((SECONDS - start)) s)"
 else
   tail -n 40 "$work/tarball.log"
@@ -194,6 +226,20 @@ stops "sh scripts/test.sh" "scripts/test.sh: run it with bash: scripts/test.sh o
   sh scripts/test.sh host
 stops "no HOME" "cusinfo_cache: set HOME (or XDG_CACHE_HOME, or CUSINFO_CACHE): the tests keep their caches there" \
   env -u HOME -u XDG_CACHE_HOME -u CUSINFO_CACHE bash scripts/test.sh host
+# A home that is not the builder's to write: read-only to root too (a
+# read-only mount of its own, in a mount namespace), or by its mode.
+home="$work/read-only home"
+mkdir -p "$home" && chmod 0555 "$home"
+read_only=(env)
+# shellcheck disable=SC2016 # $1 and $@ are the inner shell's
+[[ "$(id -u)" -ne 0 ]] ||
+  read_only=(unshare --mount --propagation private bash -c 'mount --bind -o ro "$1" "$1" && shift && exec "$@"' bash "$home" env)
+stops "a read-only HOME" "cannot be written: set CUSINFO_CACHE (or XDG_CACHE_HOME) to a folder you can write" \
+  "${read_only[@]}" -u XDG_CACHE_HOME -u CUSINFO_CACHE HOME="$home" bash scripts/test.sh host
+# GIT_DIR and GIT_WORK_TREE naming another repository.
+rm -rf "$work/other-repo" && scratch_git init -q "$work/other-repo"
+stops "GIT_DIR and GIT_WORK_TREE set to another repository" "(GIT_DIR GIT_WORK_TREE set in the environment): unset GIT_DIR GIT_WORK_TREE, then run this again" \
+  env GIT_DIR="$work/other-repo/.git" GIT_WORK_TREE="$work/other-repo" bash scripts/test.sh host
 if [[ "$(id -u)" -eq 0 ]]; then
   # Git's own safe.directory list must not hold the copy: the builder's is left out.
   other="$work/other/libcusinfo"

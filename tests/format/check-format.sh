@@ -118,6 +118,7 @@ plant() { mkdir -p "$(dirname "$planted/$1")" && printf "$2" >"$planted/$1"; }
 plant scripts/crlf.sh 'echo\r\n'
 plant docs/no-newline.md 'text'
 plant cmake/trailing.cmake 'set(x) \n'
+plant cmake/trailing-tab.cmake 'set(x)\t\n'
 plant tests/tab.py '\tpass\n'
 plant contrib/pkg/pkg.mk 'all:\n  true\n'
 plant contrib/pkg/Config.in 'config X\n  bool\n'
@@ -134,6 +135,7 @@ indent_style=space ./tests/tabs.json:2
 indent_style=tab ./contrib/pkg/Config.in:2
 indent_style=tab ./contrib/pkg/pkg.mk:2
 insert_final_newline=true ./docs/no-newline.md
+trim_trailing_whitespace=true ./cmake/trailing-tab.cmake:1
 trim_trailing_whitespace=true ./cmake/trailing.cmake:1
 FAULTS
 )" "$(faults "$planted")"

@@ -332,6 +332,24 @@ endforeach()
 rejects("single quotes" "{'id1': 1}" "not valid JSON at line 1, column 2: a member name in double quotes expected")
 # reads_path(NAME PATH REGEX): the reader's verdict on PATH; REGEX "" means
 # accepted quietly, otherwise rejected with a message matching it.
+# reads_path_exactly NAME PATH REASON: the reader refuses PATH with exactly
+# the message "Provisioning file PATH: REASON", found as text (the path is
+# no pattern) where CMake's line breaks are blanks.
+function(reads_path_exactly name path reason)
+  skip_unless_chosen()
+  run_reader_on("${path}" result out)
+  string(REGEX REPLACE "[ \n]+" " " flat "${out}")
+  string(REGEX REPLACE "[ \n]+" " " want " Provisioning file ${path}: ${reason} Call Stack ")
+  string(FIND "${flat}" "${want}" at)
+  set(ok FALSE)
+  if(NOT result EQUAL 0 AND NOT at EQUAL -1)
+    set(ok TRUE)
+  endif()
+  report(${ok} "${name}" "exit ${result}: ${out}")
+  set(count ${count} PARENT_SCOPE)
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
 function(reads_path name path expected)
   skip_unless_chosen()
   run_reader_on("${path}" result out)
@@ -471,7 +489,19 @@ file(REMOVE "${WORK_DIR}/fifo.json")
 execute_process(COMMAND mkfifo "${WORK_DIR}/fifo.json")
 reads_path("a directory: not a regular file" "${WORK_DIR}/a directory.json" "not a regular file")
 reads_path("a FIFO: not a regular file" "${WORK_DIR}/fifo.json" "not a regular file")
-reads_path("missing file" "${WORK_DIR}/missing.json" "no such file")
+# The system's reason whole, where a folder of the path holds ": " as the
+# system's own message does.
+file(MAKE_DIRECTORY "${WORK_DIR}/a: b")
+file(WRITE "${WORK_DIR}/a: b/file.json" "${base}")
+foreach(row IN ITEMS "missing file|missing.json|no such file"
+    "missing, in a folder with ': '|a: b/missing.json|no such file"
+    "a file as a folder of the path, in a folder with ': '|a: b/file.json/x.json|cannot be opened: not a directory")
+  string(REPLACE "|" ";" row "${row}")
+  list(GET row 0 name)
+  list(GET row 1 path)
+  list(GET row 2 reason)
+  reads_path_exactly("${name}" "${WORK_DIR}/${path}" "${reason}")
+endforeach()
 # Paths that exist but lead to no file say why: a loop, a chain longer than
 # the system follows (40 links), a link to nothing, a file as a folder.
 # The chain lies in the work folder's real path: links in the path count

@@ -8,7 +8,8 @@
 #   checkout_kind SRC        "checkout" when SRC is the top of a git checkout,
 #                            "none" when it is no checkout (a release
 #                            tarball); fails, saying what to do, when git
-#                            refuses it (another user's checkout)
+#                            refuses it (another user's checkout) or the
+#                            environment points git elsewhere (GIT_DIR)
 #   exit_unless_checkout SRC for a test that needs git: exits 77 (skipped,
 #                            with the reason) in a tree that is no checkout,
 #                            1 when git refuses it
@@ -22,7 +23,18 @@ scratch_git() {
 }
 
 checkout_kind() {
-  local src=$1 top error
+  local src=$1 top error var git_env=() unset=()
+  # GIT_DIR or GIT_WORK_TREE in the environment would point git at another
+  # repository than the tree's own.
+  for var in GIT_DIR GIT_WORK_TREE; do
+    [[ -z "${!var+set}" ]] || { git_env+=("$var"); unset+=("-u$var"); }
+  done
+  if [[ ${#git_env[@]} -gt 0 && "$(git -C "$src" rev-parse --absolute-git-dir --show-toplevel 2>&1)" != \
+    "$(env "${unset[@]}" git -C "$src" rev-parse --absolute-git-dir --show-toplevel 2>&1)" ]]; then
+    echo "$src: git would read another repository than this tree's (${git_env[*]} set in the environment):" \
+      "unset ${git_env[*]}, then run this again" >&2
+    return 1
+  fi
   if top=$(git -C "$src" rev-parse --show-toplevel 2>/dev/null) && [[ "$top" -ef "$src" ]]; then
     echo checkout
     return 0
