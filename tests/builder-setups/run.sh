@@ -10,7 +10,8 @@
 # hook); the MIPS cases a machine can reach from there; the Buildroot tests and the Yocto parse, which cannot take blanks,
 # from a path with "c++" and hex digits; scripts/build.sh there with DESTDIR
 # set. Then archives made there have the standard modes. From a release tarball (no git)
-# under a non-ASCII path reached through a symbolic link, with the compiler
+# under a non-ASCII path reached through a symbolic link, both with an
+# apostrophe, with the compiler
 # the environment names (CC=clang CXX=clang++): scripts/test.sh host,
 # valgrind included, the tests that need git skipped with the reason. A clone with
 # core.autocrlf=true keeps LF. And the setups that stop at once with one
@@ -175,13 +176,13 @@ else
 fi
 
 # A release tarball's tree (the committed files, no .git) under a non-ASCII
-# path, reached through a symbolic link, built by the compiler the
-# environment names: the whole host suite, valgrind included, as
-# scripts/test.sh runs it (its shellcheck step too), with the builder's
-# shell settings.
-real="$work/réel ü/libcusinfo"
-link="$work/link"
-rm -rf "$work/réel ü" "$link"
+# path, reached through a symbolic link, both holding an apostrophe (as
+# "Bob's builds" does), built by the compiler the environment names: the
+# whole host suite, valgrind included, as scripts/test.sh runs it (its lint
+# of the scripts first), with the builder's shell settings.
+real="$work/Bob's réel ü/libcusinfo"
+link="$work/Bob's link"
+rm -rf "$work/Bob's réel ü" "$link"
 mkdir -p "$real"
 git -C "$copy" archive HEAD | tar -x -C "$real"
 ln -s "$real" "$link"
