@@ -5,8 +5,9 @@
 # The docs step of scripts/test.sh: every page (README.md, docs/*.md, the
 # READMEs under contrib/) must have a driver in tests/docs/pages/ that opens
 # it (page_open), and each driver runs here, in the checkout, with a scratch HOME of its
-# own (owner-only, under WORK), but those another step runs (below). The
-# suites' build trees serve where a page builds what they build.
+# own (owner-only, under WORK), but those another step runs (below); a
+# driver that exits 77 is skipped, its SKIP: line saying why. The suites'
+# build trees serve where a page builds what they build.
 #   tests/docs/run.sh [WORK]   (default: build/docs)
 set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
@@ -52,8 +53,12 @@ for driver in tests/docs/pages/*.sh; do
   home="$work/${name%.sh}/home"
   rm -rf -- "${home%/home}" && mkdir -p -- "$home" || exit 1
   start=$SECONDS
-  if HOME=$home bash "$driver" >"${home%/home}/log" 2>&1; then
+  status=0
+  HOME=$home bash "$driver" >"${home%/home}/log" 2>&1 || status=$?
+  if [[ "$status" -eq 0 ]]; then
     pass "$name ($((SECONDS - start)) s): $(grep -E '^[^ ]+: [0-9]+ blocks: ' "${home%/home}/log" | tr '\n' ' ')"
+  elif [[ "$status" -eq 77 ]]; then
+    echo "skipped: $name: $(grep -m 1 '^SKIP: ' "${home%/home}/log")"
   else
     tail -n 30 "${home%/home}/log"
     fail "$name (log: ${home%/home}/log)"

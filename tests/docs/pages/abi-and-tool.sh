@@ -13,6 +13,8 @@ set -euo pipefail
 # shellcheck source=../../support/checkout.sh
 . "$docs_top/tests/support/checkout.sh"
 
+# Its copy is made with git.
+exit_unless_checkout "$docs_top"
 page_open docs/abi-and-tool.md
 copy=$HOME/libcusinfo
 rm -rf -- "$copy"

@@ -122,8 +122,8 @@ seeded_checkout() {
     in_fresh_root "$root" sh -c 'cd /srv/private/a/libcusinfo && CUSINFO_PROVISIONING=/srv/private/product.json $1' \
       sh "$command" >"$here/refused.log" 2>&1 || status=$?
     expect "$command in the seeded checkout: refused, naming its untracked product files" "refused 1" \
-      "$([[ $status -ne 0 ]] && echo refused || echo "made, status 0") $(grep -c \
-        'the source package would take [0-9]* files that git does not track.*"product-x.json" "secure/product-x.json"' \
+      "$([[ $status -ne 0 ]] && echo refused || echo "made, status 0") $(grep -cF \
+        "files that git does not track, where a product's key may lie: \"product-x.json\" \"secure/product-x.json\"" \
         "$here/refused.log")"
     # debuild keeps its log beside the checkout.
     [[ ! -f "$parent/libcusinfo_${VERSION}_source.build" ]] ||
@@ -212,6 +212,11 @@ scenario() {
       "$(grep -c 'which others can enter' "$here/open.log")"
   fi
   provisioning_folders
+  # The checkouts copied without .git: what the source package takes cannot
+  # be checked against git's files, and the clean step says so.
+  expect "a tree without .git: the clean step says it cannot check the source package's files" yes \
+    "$(grep -qF '/srv/private/c/libcusinfo is no git checkout, so what the source package takes is not checked' \
+      "$here/root.log" && echo yes || echo no)"
   expect "the lower version: the development values, as its build log says" 1 \
     "$(grep -c 'CUSINFO_PROVISIONING is not set' "$here/root.log")"
   absent "no key in the build logs" -io "$key" "$here/root.log"
