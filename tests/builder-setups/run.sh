@@ -198,11 +198,16 @@ else
 fi
 expect "the tarball's build took the environment's compiler" "clang++" \
   "$(sed -n 's|^CMAKE_CXX_COMPILER:[A-Z]*=.*/||p' "$link/build/host/CMakeCache.txt")"
-# Each test that needs git says why it is skipped.
-skipped=$(grep -c '\*\*\*Skipped' "$work/tarball.log")
-reasons=$(grep -c '^SKIP: .* is no git checkout' "$link/build/host/Testing/Temporary/LastTest.log")
-expect "the tests that need git skipped, each with the reason" "$skipped" "$reasons"
-expect "some tests need git" yes "$([[ "$skipped" -gt 0 ]] && echo yes)"
+# Each test skipped says why (the tests that need git, and those whose
+# tools cannot take this path), run again alone to show it.
+mapfile -t skipped < <(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*/\1/p' "$work/tarball.log")
+needs_git=0
+for name in "${skipped[@]}"; do
+  why=$(ctest --test-dir build/host -R "^$name\$" -V 2>&1 | sed -n 's/^[0-9]*: \(SKIP\|skipped\): //p' | head -n 1)
+  expect "$name: skipped, saying why" yes "$([[ -n "$why" ]] && echo yes)"
+  [[ "$why" != *" is no git checkout "* ]] || needs_git=$((needs_git + 1))
+done
+expect "some tests skipped as they need git" yes "$([[ "$needs_git" -gt 0 ]] && echo yes)"
 cd "$work"
 unset GIT_CEILING_DIRECTORIES
 
