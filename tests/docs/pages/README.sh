@@ -29,6 +29,12 @@ log=$(mktemp -d)
 docs_at_exit "rm -rf -- $(printf %q "$log")"
 
 page_open README.md
+# The sizes the text gives, the public header's.
+size() { sed -n "s/^#define CUSIF_$1 \([0-9]*\) .*/\1/p" include/CusInfo.h; }
+text=$(tr '\n' ' ' <README.md | tr -s ' ')
+[[ "$text" == *"record**: $(size INFO_SIZE) bytes, $(size INFO_CHARS) characters and a zero byte"* &&
+  "$text" == *"**hash key**: $(size KEY_SIZE) bytes"* ]] ||
+  fail "the record's and the key's sizes are not the header's (include/CusInfo.h)"
 if [[ -n "$fresh" ]]; then
   status=0
   setpriv --reuid=nobody --regid=nogroup --clear-groups bash -ec "$(next_block)" >"$log/user" 2>&1 || status=$?
