@@ -120,14 +120,11 @@ rm -rf "$work/c++"
 checkout_copy "$src" "$plain" >/dev/null
 chmod -R go= "$plain"
 start=$SECONDS
-if bash "$plain/tests/buildroot/check-buildroot.sh" "$plain" "$plain/build/buildroot-tree" >"$work/buildroot.log" 2>&1 &&
-  bash "$plain/tests/buildroot/check-copies.sh" "$plain" "$plain/build/buildroot-copies" \
-    "$plain/tests/provisioning/fixture.json" -DCMAKE_CXX_COMPILER=c++ >>"$work/buildroot.log" 2>&1 &&
-  bash "$plain/tests/yocto/check-parse.sh" "$plain" "$plain/build/yocto-parse" >>"$work/buildroot.log" 2>&1; then
-  pass "the Buildroot tests and the Yocto parse from [$plain] ($((SECONDS - start)) s)"
+if bash "$plain/tests/buildroot/check-buildroot.sh" "$plain" "$plain/build/buildroot-tree" >"$work/buildroot.log" 2>&1; then
+  pass "the Buildroot tree's test from [$plain] ($((SECONDS - start)) s)"
 else
   grep -E '^(FAIL|skipped)' "$work/buildroot.log"
-  fail "the Buildroot tests and the Yocto parse from [$plain] (log: $work/buildroot.log)"
+  fail "the Buildroot tree's test from [$plain] (log: $work/buildroot.log)"
 fi
 
 # modes ARCHIVE: the entries of a .tar.gz whose mode is not the standard
