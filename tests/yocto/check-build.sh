@@ -42,30 +42,33 @@ log="$w/log"
 # Yocto's flags for qemumips, mips32r2el, as bitbake -e shows them (GCC 12
 # lacks -fcanon-prefix-map, which only tidies the maps below).
 dbgsrc=/usr/src/debug/libcusinfo/$pv
-# Flags with a path are quoted: CMake hands the flags to the shell as they
-# stand, and a path may hold blanks.
-prefix_map="'-fmacro-prefix-map=$S=$dbgsrc' '-fdebug-prefix-map=$S=$dbgsrc' '-fmacro-prefix-map=$B=$dbgsrc' \
-'-fdebug-prefix-map=$B=$dbgsrc' '-fdebug-prefix-map=$sysroot=' '-fmacro-prefix-map=$sysroot='"
+# Flags with a path are quoted for the shell: CMake hands the flags to it as
+# they stand, and a path may hold blanks and apostrophes.
+quoted() { local arg words=(); for arg; do words+=("'${arg//\'/\'\\\'\'}'"); done; echo "${words[*]}"; }
+prefix_map=$(quoted "-fmacro-prefix-map=$S=$dbgsrc" "-fdebug-prefix-map=$S=$dbgsrc" "-fmacro-prefix-map=$B=$dbgsrc" \
+  "-fdebug-prefix-map=$B=$dbgsrc" "-fdebug-prefix-map=$sysroot=" "-fmacro-prefix-map=$sysroot=")
 cc_arch="-mel -mabi=32 -mhard-float -march=mips32r2 $YOCTO_CC_ARCH_FLAGS"
-toolchain_options="'--sysroot=$sysroot'"
+toolchain_options=$(quoted "--sysroot=$sysroot")
 cxxflags="$YOCTO_CXXFLAGS $prefix_map"
 ldflags="$YOCTO_LDFLAGS $prefix_map"
 # bitbake exports them too: CMake takes LDFLAGS for shared libraries from here.
 export CC="$target-gcc $cc_arch $toolchain_options" CXX="$target-g++ $cc_arch $toolchain_options" \
   CFLAGS="$cxxflags" CXXFLAGS="$cxxflags" CPPFLAGS="" LDFLAGS="$ldflags"
 
-# cmake.bbclass's toolchain file, as do_generate_toolchain_file writes it.
+# cmake.bbclass's toolchain file, as do_generate_toolchain_file writes it
+# (the flags' backslashes and double quotes escaped for CMake's strings).
+cmake_str() { local text=${1//\\/\\\\}; printf '%s' "${text//\"/\\\"}"; }
 cat >"$w/toolchain.cmake" <<TOOLCHAIN
 set( CMAKE_SYSTEM_NAME Linux )
 set( CMAKE_SYSTEM_PROCESSOR mipsel )
 set( CMAKE_C_COMPILER $(command -v "$target-gcc") )
 set( CMAKE_CXX_COMPILER $(command -v "$target-g++") )
-set( CMAKE_C_FLAGS "$cc_arch $toolchain_options $cxxflags" CACHE STRING "CFLAGS" )
-set( CMAKE_CXX_FLAGS "$cc_arch $toolchain_options $cxxflags" CACHE STRING "CXXFLAGS" )
+set( CMAKE_C_FLAGS "$(cmake_str "$cc_arch $toolchain_options $cxxflags")" CACHE STRING "CFLAGS" )
+set( CMAKE_CXX_FLAGS "$(cmake_str "$cc_arch $toolchain_options $cxxflags")" CACHE STRING "CXXFLAGS" )
 set( CMAKE_C_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "Additional CFLAGS for release" )
 set( CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "Additional CXXFLAGS for release" )
-set( CMAKE_C_LINK_FLAGS "$cc_arch $toolchain_options $ldflags" CACHE STRING "LDFLAGS" )
-set( CMAKE_CXX_LINK_FLAGS "$cc_arch $toolchain_options $cxxflags $ldflags" CACHE STRING "LDFLAGS" )
+set( CMAKE_C_LINK_FLAGS "$(cmake_str "$cc_arch $toolchain_options $ldflags")" CACHE STRING "LDFLAGS" )
+set( CMAKE_CXX_LINK_FLAGS "$(cmake_str "$cc_arch $toolchain_options $cxxflags $ldflags")" CACHE STRING "LDFLAGS" )
 set( CMAKE_FIND_ROOT_PATH "$sysroot" )
 set( CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY )
 set( CMAKE_FIND_ROOT_PATH_MODE_PROGRAM ONLY )

@@ -10,6 +10,9 @@
 . "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 # shellcheck source=../../buildroot/package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../buildroot/package-vars.sh"
+# The .mk's commands take these paths as Buildroot does, as make words and
+# unquoted in shell lines: skipped, saying so, where they cannot.
+exit_unless_buildroot_paths "$SRC" "$here"
 
 # Buildroot style: its toolchain file (CMAKE_SYSROOT, a set()
 # CMAKE_FIND_ROOT_PATH), Ninja, no build type, libraries in lib/.

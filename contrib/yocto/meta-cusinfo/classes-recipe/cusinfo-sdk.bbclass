@@ -11,8 +11,8 @@ TOOLCHAIN_TARGET_TASK:append = " libcusinfo-link"
 POPULATE_SDK_POST_TARGET_COMMAND:append = " cusinfo_sdk_link_library"
 
 cusinfo_sdk_link_library() {
-    sdk_library='${SDK_OUTPUT}${SDKTARGETSYSROOT}${libdir}/libcusinfo.so'
-    link_library_dir='${SDK_OUTPUT}${SDKTARGETSYSROOT}${libdir}/cusinfo-link'
+    sdk_library="${SDK_OUTPUT}${SDKTARGETSYSROOT}${libdir}/libcusinfo.so"
+    link_library_dir="${SDK_OUTPUT}${SDKTARGETSYSROOT}${libdir}/cusinfo-link"
     if [ -f "$link_library_dir/libcusinfo.so" ]; then
         mv -f "$link_library_dir/libcusinfo.so" "$sdk_library"
         rmdir "$link_library_dir"

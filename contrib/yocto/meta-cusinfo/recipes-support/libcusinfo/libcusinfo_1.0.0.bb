@@ -93,17 +93,17 @@ EXTRA_OECMAKE = "-DCUSINFO_BUILD_TESTS=OFF -DCUSINFO_INSTALL_TOOL=ON \
 CUSINFO_LINK_ROOT = "${WORKDIR}/cusinfo-link"
 do_install[cleandirs] += "${CUSINFO_LINK_ROOT}"
 do_install:append() {
-    DESTDIR='${CUSINFO_LINK_ROOT}' cmake --install '${B}' --component Link
-    install -d -m 0755 '${D}${libdir}/cusinfo-link'
-    install -m 0755 '${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so' '${D}${libdir}/cusinfo-link/libcusinfo.so'
+    DESTDIR="${CUSINFO_LINK_ROOT}" cmake --install "${B}" --component Link
+    install -d -m 0755 "${D}${libdir}/cusinfo-link"
+    install -m 0755 "${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so" "${D}${libdir}/cusinfo-link/libcusinfo.so"
     if [ "${CUSINFO_DEVICE_PERMISSIONS}" = 1 ]; then
-        chown '${CUSINFO_OWNER}:${CUSINFO_GROUP}' '${D}${libdir}/libcusinfo.so'
-        chmod '${CUSINFO_MODE}' '${D}${libdir}/libcusinfo.so'
+        chown "${CUSINFO_OWNER}:${CUSINFO_GROUP}" "${D}${libdir}/libcusinfo.so"
+        chmod "${CUSINFO_MODE}" "${D}${libdir}/libcusinfo.so"
     fi
 }
 SYSROOT_DIRS_IGNORE += "${libdir}/cusinfo-link"
 sysroot_stage_all:append() {
-    install -m 0644 '${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so' '${SYSROOT_DESTDIR}${libdir}/libcusinfo.so'
+    install -m 0644 "${CUSINFO_LINK_ROOT}${libdir}/libcusinfo.so" "${SYSROOT_DESTDIR}${libdir}/libcusinfo.so"
 }
 
 USERADD_PACKAGES = "${PN}"
