@@ -197,6 +197,29 @@ echo "$results"
 failures=$((failures + $(grep -c '^FAIL' <<<"$results")))
 echo "time: the settings' table, $(device_setting_cases | wc -l) cases, $jobs at once: $((SECONDS - start)) s"
 
+# The one case root cannot see (root reads every file): a provisioning file
+# its user may not read, as another user, cusinfo-bitbake (made once, as the
+# Yocto test makes it), on a Buildroot and external tree of that user's.
+if ((EUID == 0)); then
+  user=cusinfo-bitbake
+  id -u "$user" >/dev/null 2>&1 ||
+    useradd --system --create-home --home-dir "/var/lib/$user" --shell /bin/bash "$user" || fail "no user $user"
+  home=$(getent passwd "$user" | cut -d: -f6)
+  other="$home/buildroot-settings"
+  rm -rf "$other" && mkdir -p "$other/secure" && cp -r "$external" "$other/external" &&
+    cp "$here/../support/tool-trees.sh" "$here/../support/apt.sh" "$other/" && cp "$out/.config" "$other/config" &&
+    echo '{}' >"$other/secure/unreadable.json" && chown -R "$user:" "$other" &&
+    chown root: "$other/secure/unreadable.json" && chmod 0600 "$other/secure/unreadable.json"
+  given=${CUSINFO_BUILDROOT:-$(find "$src/../shared/tools" -maxdepth 1 -name 'buildroot-*.tar.*' 2>/dev/null | LC_ALL=C sort | tail -n 1)}
+  # shellcheck disable=SC2016 # the inner shell's
+  log=$(runuser -u "$user" -- env -i "HOME=$home" PATH=/usr/local/bin:/usr/bin:/bin "CUSINFO_BUILDROOT=$given" bash -c '
+    cd "$1" && . ./tool-trees.sh && br=$(tool_tree "$1" CUSINFO_BUILDROOT "buildroot-*") || exit 1
+    mkdir -p output && cp config output/.config && : >output/local.mk
+    LC_ALL=C make -C "$br" "O=$1/output" "BR2_EXTERNAL=$1/external"       "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=\"$1/secure/unreadable.json\"" dependencies 2>&1' _ "$other")
+  expect "settings: a provisioning file its user may not read (as $user): Buildroot stops, naming the setting" \
+    BR2_PACKAGE_LIBCUSINFO_PROVISIONING "$(sed -n 's/^libcusinfo: \(BR2_PACKAGE_LIBCUSINFO_[A-Z_]*\): .*/\1/p' <<<"$log")"
+fi
+
 # A bad setting stops a whole make before anything is built.
 log=$(brmake 'BR2_PACKAGE_LIBCUSINFO_MODE="4755"' 2>&1)
 expect "a set-uid mode: make stops before it builds anything" "BR2_PACKAGE_LIBCUSINFO_MODE|" \
