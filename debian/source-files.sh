@@ -34,15 +34,29 @@ perl -MDpkg::Source::Package -e 'print "--exclude=$_\n" for Dpkg::Source::Packag
   >"$work/patterns" || refuse "dpkg's Perl modules give no default patterns: is dpkg-dev installed?"
 printf -- '--exclude=%s\n' debian/source/local-options debian/source/local-patch-header debian/files \
   debian/files.new >>"$work/patterns"
-LC_ALL=C sed -n 's/^tar-ignore *= *\(.*[^ ]\) *$/--exclude=\1/p' debian/source/options >>"$work/patterns"
+LC_ALL=C sed -n 's/^tar-ignore *= *\(.*[^ ]\) *$/--exclude=\1/p' debian/source/options >"$work/ours"
+cat "$work/ours" >>"$work/patterns"
 # What tar would pack (to /dev/null, which it only lists), as files below the
-# top, against git's files (the index: new files added count as the source's).
-set --
-while IFS= read -r pattern; do set -- "$@" "$pattern"; done <"$work/patterns"
-(cd .. && tar -cf /dev/null --verbose --quoting-style=literal "$@" "$name") >"$work/list" 2>"$work/tar.log" ||
-  refuse "tar cannot list what the source package would take: $(head -c 300 "$work/tar.log")"
-LC_ALL=C sed -n 's|^[^/]*/||; /[^/]$/p' "$work/list" | LC_ALL=C sort >"$work/packed"
+# top: with every pattern, and with dpkg's alone.
+packed() {
+  set --
+  while IFS= read -r pattern; do set -- "$@" "$pattern"; done
+  (cd .. && tar -cf /dev/null --verbose --quoting-style=literal "$@" "$name") >"$work/list" 2>"$work/tar.log" ||
+    refuse "tar cannot list what the source package would take: $(head -c 300 "$work/tar.log")"
+  LC_ALL=C sed -n 's|^[^/]*/||; /[^/]$/p' "$work/list" | LC_ALL=C sort
+}
+packed <"$work/patterns" >"$work/packed"
+grep -v -F -x -f "$work/ours" "$work/patterns" >"$work/dpkg-patterns"
+packed <"$work/dpkg-patterns" >"$work/packed-by-dpkg"
+# Against git's files (the index: new files added count as the source's).
 git ls-files -z --cached | tr '\0' '\n' | LC_ALL=C sort >"$work/tracked"
+# A pattern of ours that caught a tracked file would leave the source
+# incomplete.
+LC_ALL=C comm -12 "$work/packed-by-dpkg" "$work/tracked" | LC_ALL=C comm -23 - "$work/packed" >"$work/left-out"
+if [ -s "$work/left-out" ]; then
+  refuse "debian/source/options leaves tracked files out of the source package:" \
+    "$(head -n 5 "$work/left-out" | LC_ALL=C sed 's/.*/"&"/' | paste -sd ' '): narrow its patterns"
+fi
 LC_ALL=C comm -23 "$work/packed" "$work/tracked" >"$work/untracked"
 count=$(wc -l <"$work/untracked")
 if [ "$count" -gt 0 ]; then

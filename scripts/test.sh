@@ -8,11 +8,13 @@
 # with Clang, the MIPS32r2 suite under qemu-mipsel (with GCC, then with Clang
 # and lld), the behaviour suite in a booted MIPS Malta system, the
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer suites.
-# Four are steps of their own: docs, every page's blocks as its driver runs
+# Six are steps of their own: docs, every page's blocks as its driver runs
 # them (tests/docs/run.sh); builder-setups, the host suite again as other
 # builders' machines run it (tests/builder-setups/run.sh: an odd path, umask
 # 077, French, a tarball, another owner, the builder's git, compiler and
-# build type); and, as root, fresh, the README's blocks but its tests in a
+# build type); buildroot and yocto, the package and the layer in a real
+# Buildroot and bitbake (the trees in ../shared/tools/ beside the checkout,
+# or CUSINFO_BUILDROOT and CUSINFO_POKY; skipped without); and, as root, fresh, the README's blocks but its tests in a
 # new minimal Debian 12 root, and fresh-suite, every block of the README,
 # its scripts/test.sh included, in a new Debian 13 root
 # (tests/fresh/check-fresh.sh, in build/fresh-*).
@@ -64,7 +66,7 @@ if [[ -n "${CUSINFO_CASE:-}" ]]; then
   echo "=== CUSINFO_CASE=$CUSINFO_CASE ignored: every provisioning case runs"
   unset CUSINFO_CASE
 fi
-every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan docs fresh fresh-suite)
+every=(host builder-setups clang mipsel mipsel-clang mipsel-system asan asan-clang tsan buildroot yocto docs fresh fresh-suite)
 suites=("${every[@]}")
 [ $# -eq 0 ] || suites=("$@")
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
@@ -90,10 +92,11 @@ fresh_step() {
 # what the machine outside runs: the roots of their own, the booted system
 # (Debian 12's kernel and busybox on any release), builder-setups (the
 # builders' settings, whose tool output the tests read in the C locale on
-# any release) and the docs' pages (their figures are Debian 12's): a clean
-# run stays within 45 minutes on 2 cores.
+# any release), the real Buildroot and bitbake (about 8 minutes) and the
+# docs' pages (their figures are Debian 12's): a clean run stays within 45
+# minutes on 2 cores.
 outside=()
-[ ! -e /etc/cusinfo-fresh-root ] || outside=(fresh fresh-suite mipsel-system builder-setups docs)
+[ ! -e /etc/cusinfo-fresh-root ] || outside=(fresh fresh-suite mipsel-system builder-setups buildroot yocto docs)
 for suite in "${suites[@]}"; do
   echo "=== $suite"
   start=$SECONDS
@@ -103,6 +106,13 @@ for suite in "${suites[@]}"; do
   fi
   case "$suite" in
     builder-setups) step "$suite" bash tests/builder-setups/run.sh build/builder-setups ;;
+    # tests/buildroot/check-real.sh, tests/yocto/check-real.sh, with what
+    # they need of the host.
+    buildroot | yocto)
+      ensure_packages autoconf automake fakeroot python3-magic flake8 chrpath diffstat texinfo socat \
+        python3-pexpect python3-git python3-jinja2 python3-subunit zstd lz4 file wget
+      step "$suite" bash "tests/$suite/check-real.sh" "$PWD" "build/$suite"
+      ;;
     docs) step "$suite" bash tests/docs/run.sh build/docs ;;
     # Debian 12's root, the README but its tests; Debian 13's runs in full
     # in fresh-suite.

@@ -6,9 +6,10 @@
 # manual asks of it and against the project it builds: every CMake option the
 # package passes exists, every BR2_ symbol it uses is defined in a Config.in,
 # the external's name matches the path variable it uses, and the package
-# variables are those of a cmake-package; and the package's .mk read as
-# Buildroot reads it (printvars.mk), for each kind of source location and
-# option. No Buildroot is run here.
+# variables are those of a cmake-package; and the options the .mk gives
+# CMake and Buildroot's tables, read as Buildroot reads the .mk
+# (printvars.mk: no Buildroot is run here). The routes and the settings'
+# check run in a real Buildroot: check-real.sh.
 #   check-buildroot.sh SOURCE_DIR WORK_DIR
 set -u
 src=$1 tree="$1/contrib/buildroot" work=$2
@@ -17,11 +18,6 @@ src=$1 tree="$1/contrib/buildroot" work=$2
 # shellcheck source=package-vars.sh
 . "$(dirname "${BASH_SOURCE[0]}")/package-vars.sh"
 exit_unless_buildroot_paths "$src" "$work"
-# shellcheck source=../support/checkout.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/checkout.sh"
-exit_unless_checkout "$src"
-# shellcheck source=../support/device-settings.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../support/device-settings.sh"
 mk="$tree/package/libcusinfo/libcusinfo.mk"
 config_in="$tree/package/libcusinfo/Config.in"
 
@@ -109,15 +105,9 @@ expect "the top Config.in sources each package's Config.in once" "" "$(for dir i
     echo "$package"
 done)"
 
-# The .mk as Buildroot reads it, through external.mk. The external tree is
-# also copied as integrators copy it into a tree of their own (the settings'
-# cases put files into it); Buildroot's top directory is "top", with a git
-# checkout of the source tree and a copy of it that is no git checkout.
+# The .mk as Buildroot reads it, through external.mk, from Buildroot's top
+# directory "top".
 rm -rf "$work" && mkdir -p "$work/top"
-cp -r "$tree" "$work/copied-external"
-checkout_copy "$src" "$work/top/checkout" || fail "a git checkout of the source tree"
-rsync -a --exclude .git "$work/top/checkout/" "$work/top/plain-copy"
-version=$(bash "$src/scripts/version.sh" "$src/CMakeLists.txt")
 # vars_of EXTERNAL VARS [SETTING...]: NAME=value lines joined by "|", or the
 # message of make's error.
 vars_of() {
@@ -129,99 +119,6 @@ vars_of() {
     sed -n 's/.*\*\*\* \(.*\)\.  Stop\.$/\1/p' <<<"$out" | head -n 1
   fi
 }
-# checked [SETTING...]: what the settings' check (Buildroot's dependencies
-# step) says: its libcusinfo lines and warnings, "|"-joined, then "stops"
-# or "goes on".
-checked() {
-  local out status=0
-  out=$(_package_make "$work/copied-external" "$work/top" VARS= dependencies "$@" 2>&1) || status=$?
-  { grep -E '^(WARNING: )?libcusinfo: ' <<<"$out"; [[ $status == 0 ]] && echo "goes on" || echo stops; } | paste -sd'|'
-}
-# named [SETTING...]: what checked says, each message cut to the name of the
-# setting refused, without the warning.
-named() { checked "$@" | sed 's/^WARNING: [^|]*|//; s/^libcusinfo: \([A-Z0-9_]*\): [^|]*|/\1|/'; }
-
-# The source: a release site (the version is project()'s, legal-info saves
-# the tarball), or an override in local.mk (legal-info saves no source).
-# (What the build copy of an overridden tree takes is checked by running
-# it, in check-copies.sh.)
-source_vars="LIBCUSINFO_SITE LIBCUSINFO_VERSION LIBCUSINFO_REDISTRIBUTE"
-while IFS='|' read -r what settings want; do
-  read -ra settings <<<"$settings"
-  expect "source: $what" "${want//@V@/$version}" "$(vars_of "$work/copied-external" "$source_vars" "${settings[@]}")"
-done <<'CASES'
-a release site|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=YES
-a release site, a trailing slash|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases/|LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=YES
-an override|LIBCUSINFO_OVERRIDE_SRCDIR=checkout|LIBCUSINFO_SITE=|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=NO
-an override and a release site|LIBCUSINFO_OVERRIDE_SRCDIR=checkout BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_SITE=file:///srv/releases|LIBCUSINFO_VERSION=@V@|LIBCUSINFO_REDISTRIBUTE=NO
-CASES
-provisioning="BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$(provisioning_file product "$work/copied-external" "$work/secure")"
-while IFS='|' read -r what settings want; do
-  read -ra settings <<<"$settings"
-  expect "source, checked: $what" "$want" "$(checked "$provisioning" "${settings[@]}")"
-done <<'CASES'
-a release site|BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases|goes on
-an override, a git checkout|LIBCUSINFO_OVERRIDE_SRCDIR=checkout|goes on
-neither|BR2_PACKAGE_LIBCUSINFO_SITE=|libcusinfo: BR2_PACKAGE_LIBCUSINFO_SITE: empty: set it to where the release tarball lies (file:///srv/releases), or set LIBCUSINFO_OVERRIDE_SRCDIR in local.mk to a checkout|stops
-a release site that is no URL|BR2_PACKAGE_LIBCUSINFO_SITE=/srv/releases|libcusinfo: BR2_PACKAGE_LIBCUSINFO_SITE: "/srv/releases" is no URL (a folder: file:///srv/releases)|stops
-an override that is no git checkout|LIBCUSINFO_OVERRIDE_SRCDIR=plain-copy|libcusinfo: LIBCUSINFO_OVERRIDE_SRCDIR: git tracks no CMakeLists.txt in plain-copy (or refuses the tree): its build copy takes the files git tracks|stops
-CASES
-
-# Outside a build (legal-info, savedefconfig, clean, printvars) nothing is
-# checked: Buildroot leaves BR_BUILDING empty then.
-expect "not building: no source, a mode that is not octal" "goes on" \
-  "$(checked BR_BUILDING= BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y BR2_PACKAGE_LIBCUSINFO_OWNER=root \
-    BR2_PACKAGE_LIBCUSINFO_GROUP=cusinfo BR2_PACKAGE_LIBCUSINFO_MODE=rw-r-----)"
-
-# The owner, group, mode and provisioning file, by the rule Yocto's recipe
-# has too (device-settings.sh), before anything is built; a bad one stops
-# the build with a message that names it. Each case's owner is one the
-# image gets, from a package's USERS table, so that only the rule decides.
-site=BR2_PACKAGE_LIBCUSINFO_SITE=file:///srv/releases
-while IFS='|' read -r what owner group mode kind bad; do
-  users="PACKAGES_USERS=${owner#-} -1 ${owner#-} -1 * - - - a user"
-  if ! file=$(provisioning_file "$kind" "$work/copied-external" "$work/secure"); then
-    pass "settings: $what: skipped (root reads every file)"
-    continue
-  fi
-  want="goes on"
-  [[ "$bad" == - ]] || want="BR2_PACKAGE_LIBCUSINFO_$bad|stops"
-  expect "settings: $what" "$want" "$(named "$site" "$users" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y \
-    "BR2_PACKAGE_LIBCUSINFO_OWNER=${owner#-}" "BR2_PACKAGE_LIBCUSINFO_GROUP=${group#-}" \
-    "BR2_PACKAGE_LIBCUSINFO_MODE=${mode#-}" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$file")"
-done < <(device_setting_cases)
-# Buildroot's own cases: where the image's users come from; a provisioning
-# file relative to the top directory (or to nowhere), or with a blank.
-# SETTINGS are separated by ";".
-mkdir -p "$work/top/users" "$work/top/skeleton/etc" "$work/top/overlay/etc" "$work/top/system/skeleton/etc"
-echo "table-user -1 table-user -1 * - - - from a users table" >"$work/top/users/table"
-echo "custom-user:x:1000:1000::/home:/bin/sh" >"$work/top/skeleton/etc/passwd"
-echo "overlay-user:x:1001:1001::/home:/bin/sh" >"$work/top/overlay/etc/passwd"
-echo "www-data:x:33:33:www-data:/var/www:/bin/false" >"$work/top/system/skeleton/etc/passwd"
-cp "$work/secure/product.json" "$work/top/product.json"
-ok=(BR2_PACKAGE_LIBCUSINFO_GROUP=cusinfo BR2_PACKAGE_LIBCUSINFO_MODE=0640 "$provisioning" "$site")
-while IFS='|' read -r what settings want; do
-  IFS=';' read -ra settings <<<"$settings"
-  expect "settings: $what" "$want" "$(named "${ok[@]}" BR2_PACKAGE_LIBCUSINFO_DEVICE_PERMISSIONS=y "${settings[@]}")"
-done <<'CASES'
-an owner no users table and no passwd file names|BR2_PACKAGE_LIBCUSINFO_OWNER=nobody-here|BR2_PACKAGE_LIBCUSINFO_OWNER|stops
-an owner of a package's USERS|BR2_PACKAGE_LIBCUSINFO_OWNER=app-user;PACKAGES_USERS=app-user -1 app-user -1 * - - - x|goes on
-a group-only line names no owner|BR2_PACKAGE_LIBCUSINFO_OWNER=app-group;PACKAGES_USERS=- - app-group -1 * - - - x|BR2_PACKAGE_LIBCUSINFO_OWNER|stops
-an owner of BR2_ROOTFS_USERS_TABLES|BR2_PACKAGE_LIBCUSINFO_OWNER=table-user;ROOTFS_USERS_TABLES=users/table|goes on
-an owner of the default skeleton|BR2_PACKAGE_LIBCUSINFO_OWNER=www-data|goes on
-an owner of a custom skeleton|BR2_PACKAGE_LIBCUSINFO_OWNER=custom-user;BR2_ROOTFS_SKELETON_CUSTOM=y;BR2_ROOTFS_SKELETON_CUSTOM_PATH=skeleton|goes on
-the default skeleton's owner with a custom one|BR2_PACKAGE_LIBCUSINFO_OWNER=www-data;BR2_ROOTFS_SKELETON_CUSTOM=y;BR2_ROOTFS_SKELETON_CUSTOM_PATH=skeleton|BR2_PACKAGE_LIBCUSINFO_OWNER|stops
-an owner of an overlay|BR2_PACKAGE_LIBCUSINFO_OWNER=overlay-user;BR2_ROOTFS_OVERLAY=nowhere overlay|goes on
-a provisioning file relative to the top directory|BR2_PACKAGE_LIBCUSINFO_OWNER=root;BR2_PACKAGE_LIBCUSINFO_PROVISIONING=product.json|goes on
-a relative provisioning file that is not there|BR2_PACKAGE_LIBCUSINFO_OWNER=root;BR2_PACKAGE_LIBCUSINFO_PROVISIONING=secure/product.json|BR2_PACKAGE_LIBCUSINFO_PROVISIONING|stops
-CASES
-mkdir -p "$work/with blank" && cp "$work/secure/product.json" "$work/with blank/product.json"
-expect "settings: a provisioning file with a blank" \
-  "libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING: \"$work/with blank/product.json\" holds a blank: Buildroot takes paths as words|stops" \
-  "$(checked "${ok[@]}" "BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$work/with blank/product.json")"
-expect "no provisioning file: a warning, the build goes on" \
-  "WARNING: libcusinfo: BR2_PACKAGE_LIBCUSINFO_PROVISIONING is empty: the library gets the development values (provisioning/development.json), not a product's|goes on" \
-  "$(checked "$site")"
 
 # The options, as CMake options or as Buildroot's users and permissions.
 opts() { vars_of "$tree" "$@"; }

@@ -35,6 +35,7 @@ a provisioning folder|root|cusinfo|0640|folder|PROVISIONING
 a provisioning file no one may read|root|cusinfo|0640|unreadable|PROVISIONING
 a provisioning file in the tree|root|cusinfo|0640|in-tree|PROVISIONING
 a link outside the tree to a file in it|root|cusinfo|0640|link-into-tree|PROVISIONING
+a file in the tree through a link to the tree|root|cusinfo|0640|through-tree-link|PROVISIONING
 a link outside the tree to a file outside|root|cusinfo|0640|link-outside|-
 CASES
 }
@@ -56,6 +57,8 @@ provisioning_file() {
       echo '{}' >"$dir/unreadable.json" && chmod 000 "$dir/unreadable.json" ;;
     in-tree) echo '{}' >"$tree/in-tree.json" && echo "$tree/in-tree.json" && return 0 ;;
     link-into-tree) echo '{}' >"$tree/in-tree.json" && ln -sfn "$tree/in-tree.json" "$dir/link-into-tree.json" ;;
+    through-tree-link)
+      echo '{}' >"$tree/in-tree.json" && ln -sfn "$tree" "$dir/tree-link" && echo "$dir/tree-link/in-tree.json" && return 0 ;;
     link-outside) echo '{}' >"$dir/product.json" && ln -sfn product.json "$dir/link-outside.json" ;;
     *) echo "provisioning_file: no kind $kind" >&2 && return 1 ;;
   esac

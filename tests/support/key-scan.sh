@@ -27,18 +27,25 @@
 
 # One of each kind of place: product files untracked at the top and excluded
 # (.git/info/exclude) in a folder; a product build tree of another name than
-# build/, at depth; the staging and debhelper's folder an earlier package
-# build left in debian/; a second checkout inside, with its own build tree.
+# build/, at depth, with cpack's staging and archives; the staging and
+# debhelper's folder an earlier package build left in debian/; a second
+# checkout inside, with its own build tree and the package it built beside
+# it. As key_scan names them.
+key_seed_version=$(bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/version.sh" \
+  "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
 # shellcheck disable=SC2034 # for the scripts that source this file
 KEY_SEED_PLACES=(
   product-x.json
   secure/product-x.json
   work/products/x/cusinfo-provisioning/CusInfoProvisioning.h
   work/products/x/libcusinfo.so
+  "work/products/x/_CPack_Packages/Linux/TGZ/libcusinfo-$key_seed_version-Linux/Runtime/lib/libcusinfo.so"
+  "work/products/x/packages/libcusinfo-$key_seed_version-Linux-Runtime.tar.gz: lib/libcusinfo.so"
   debian/libcusinfo/usr/lib/x86_64-linux-gnu/libcusinfo.so
   debian/.debhelper/libcusinfo/dbgsym-root/usr/lib/debug/.build-id/00/cusinfo.debug
   vendor/libcusinfo/out/cusinfo-provisioning/CusInfoProvisioning.h
   vendor/libcusinfo/out/libcusinfo.so
+  "vendor/libcusinfo_${key_seed_version}_amd64.deb: usr/lib/x86_64-linux-gnu/libcusinfo.so"
 )
 # shellcheck disable=SC2034
 KEY_SEED_LIBRARY=work/products/x/libcusinfo.so
@@ -59,7 +66,8 @@ key_seed() {
   # The upper-case file, so that the generated header writes upper-case bytes.
   if ! { cmake -S "$checkout" -B "$checkout/$tree" -DCUSINFO_BUILD_TESTS=OFF \
     "-DCUSINFO_PROVISIONING=$checkout/secure/product-x.json" &&
-    cmake --build "$checkout/$tree" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"; } >"$checkout/$tree.log" 2>&1; then
+    cmake --build "$checkout/$tree" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" &&
+    (cd "$checkout/$tree" && cpack); } >"$checkout/$tree.log" 2>&1; then
     cat "$checkout/$tree.log" >&2
     echo "key_seed: the product build in $checkout/$tree failed" >&2
     return 1
@@ -73,9 +81,16 @@ key_seed() {
     cp "$checkout/$tree/libcusinfo.so" "$checkout/debian/.debhelper/libcusinfo/dbgsym-root/usr/lib/debug/.build-id/00/cusinfo.debug" &&
     echo "misc:Depends=" >"$checkout/debian/libcusinfo.substvars" &&
     touch "$checkout/debian/debhelper-build-stamp" || return 1
-  # A second checkout, of the same commits, with a build tree of its own.
+  # A second checkout, of the same commits, with a build tree of its own,
+  # and the library's package it built (dpkg-buildpackage writes it beside).
+  local deb="$checkout/vendor/deb"
   scratch_git clone -q "$checkout" "$checkout/vendor/libcusinfo" &&
-    cp -a "$checkout/$tree" "$checkout/vendor/libcusinfo/out" || return 1
+    cp -a "$checkout/$tree" "$checkout/vendor/libcusinfo/out" &&
+    mkdir -p -m 0755 "$deb" "$deb/DEBIAN" && mkdir -p "$deb/usr/lib/x86_64-linux-gnu" && cp "$checkout/$tree/libcusinfo.so" "$deb/usr/lib/x86_64-linux-gnu/" &&
+    printf '%s\n' "Package: libcusinfo" "Version: $key_seed_version" "Architecture: amd64" \
+      "Maintainer: The libcusinfo developers <developers@libcusinfo.example>" "Description: the seed's" >"$deb/DEBIAN/control" &&
+    dpkg-deb --root-owner-group -b "$deb" "$checkout/vendor/libcusinfo_${key_seed_version}_amd64.deb" >/dev/null &&
+    rm -r "$deb" || return 1
   echo "$key"
 }
 

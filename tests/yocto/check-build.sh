@@ -101,7 +101,7 @@ expect "the build type is the project's default (none is given)" "Release" \
 # runs it under pseudo, where the group exists).
 link_root="$w/cusinfo-link" sysroot_destdir="$w/sysroot-destdir"
 vars=("D=$D" "B=$B" libdir=/usr/lib "CUSINFO_LINK_ROOT=$link_root" "SYSROOT_DESTDIR=$sysroot_destdir"
-  CUSINFO_SET_PERMISSIONS=1 CUSINFO_OWNER=root CUSINFO_GROUP=cusinfo CUSINFO_MODE=0640)
+  CUSINFO_DEVICE_PERMISSIONS=1 CUSINFO_OWNER=root CUSINFO_GROUP=cusinfo CUSINFO_MODE=0640)
 chowned=()
 # shellcheck disable=SC2317 # called by the recipe's step
 chown() { chowned+=("$*"); }

@@ -37,7 +37,7 @@ defined=$(grep -rhoE '(option|set)\((CUSINFO_[A-Z_]+)' "$src/CMakeLists.txt" "$s
 expect "the recipe's CMake options exist" "" "$(comm -23 <(echo "$options") <(echo "$defined") | xargs)"
 expect "the project's tests are not built" 1 "$(grep -c -- '-DCUSINFO_BUILD_TESTS=OFF' <<<"$oecmake")"
 
-# The release tarball: release.sh names it as SRC_URI does, its top folder
+# The release tarball (a real bitbake takes it from SRC_URI: check-real.sh): its top folder
 # is the recipe's default S (${BP}), its LICENSE is the one checked above,
 # and the CUSINFO_RELEASE_SHA256 line it prints is the file's sha256.
 # release.sh makes it with git: not from a tree that is no checkout.
@@ -47,9 +47,6 @@ if [[ "$(checkout_kind "$src")" != checkout ]]; then
   echo "note: no release tarball made: $src is no git checkout"
 elif capture out "release.sh makes a tarball" bash "$src/scripts/release.sh" HEAD "$work"; then
   tarball=$(head -n 1 <<<"$out")
-  expect "SRC_URI names the release tarball" "parsed|SRC_URI=file://$tarball" \
-    "$(python3 "$(dirname "${BASH_SOURCE[0]}")/parse.py" "$recipe" SRC_URI "CUSINFO_RELEASE_SITE=file://$work" \
-      "$(grep '^CUSINFO_RELEASE_SHA256 = ' <<<"$out" | tr -d ' "')" 2>&1 | paste -sd'|')"
   expect "the tarball unpacks into \${BP}" "libcusinfo-$pv/" "$(tar -tzf "$tarball" | sort | head -n 1)"
   expect "the tarball's LICENSE has the recipe's md5" "$(md5sum <"$src/LICENSE")" \
     "$(tar -xzOf "$tarball" "libcusinfo-$pv/LICENSE" | md5sum)"

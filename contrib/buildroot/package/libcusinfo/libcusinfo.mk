@@ -11,7 +11,13 @@
 # line goes into libcusinfo.hash), development from a checkout named by
 # LIBCUSINFO_OVERRIDE_SRCDIR in local.mk.
 LIBCUSINFO_VERSION = 1.0.0
-LIBCUSINFO_SITE = $(patsubst %/,%,$(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_SITE)))
+LIBCUSINFO_RELEASE_SITE = $(patsubst %/,%,$(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_SITE)))
+# Buildroot wants a site for every tarball, even savedefconfig does: an
+# override, whose copy replaces the download, names its tree. With neither,
+# no tarball (legal-info then leaves the package out), and the settings'
+# check says what to set.
+LIBCUSINFO_SITE = $(or $(LIBCUSINFO_RELEASE_SITE),$(if $(LIBCUSINFO_OVERRIDE_SRCDIR),file://$(LIBCUSINFO_OVERRIDE_SRCDIR)))
+LIBCUSINFO_SOURCE = $(if $(LIBCUSINFO_SITE),libcusinfo-$(LIBCUSINFO_VERSION).tar.gz)
 LIBCUSINFO_LICENSE = MIT
 LIBCUSINFO_LICENSE_FILES = LICENSE
 LIBCUSINFO_INSTALL_STAGING = YES
@@ -75,7 +81,7 @@ libcusinfo-check-settings:
 	@$(call PRINTF,$(PACKAGES_USERS)) | $(LIBCUSINFO_PKGDIR)/check-settings.sh \
 		--tree $(BR2_EXTERNAL_CUSINFO_PATH) $(addprefix --users-table ,$(ROOTFS_USERS_TABLES)) \
 		$(addprefix --passwd ,$(wildcard $(addsuffix /etc/passwd,$(LIBCUSINFO_PASSWD)))) \
-		'BR2_PACKAGE_LIBCUSINFO_SITE=$(LIBCUSINFO_SITE)' 'LIBCUSINFO_OVERRIDE_SRCDIR=$(LIBCUSINFO_OVERRIDE_SRCDIR)' \
+		'BR2_PACKAGE_LIBCUSINFO_SITE=$(LIBCUSINFO_RELEASE_SITE)' 'LIBCUSINFO_OVERRIDE_SRCDIR=$(LIBCUSINFO_OVERRIDE_SRCDIR)' \
 		'BR2_PACKAGE_LIBCUSINFO_PROVISIONING=$(call qstrip,$(BR2_PACKAGE_LIBCUSINFO_PROVISIONING))' \
 		$(LIBCUSINFO_DEVICE_SETTINGS)
 
