@@ -240,6 +240,10 @@ if timed "override route" brmake >"$work/override.log" 2>&1; then
     "build/libcusinfo-custom/buildroot-build images/rootfs.tar per-package/libcusinfo/target target" "$(key_places "$key2")"
   expect "override route: the tool, Buildroot's default modes" "-rwxr-xr-x 0/0|-rwxr-xr-x 0/0" \
     "$(image_entry usr/bin/cusinfo | cut -d' ' -f1,2)|$(image_entry usr/lib/libcusinfo.so | cut -d' ' -f1,2)"
+  # The figure docs/buildroot.md gives of the stripped tool.
+  expect "override route: the tool's size as docs/buildroot.md gives it" \
+    "$(tr '\n' ' ' <"$src/docs/buildroot.md" | grep -o '([0-9,]* *bytes stripped' | tr -dc 0-9)" \
+    "$(image_entry usr/bin/cusinfo | cut -d' ' -f3)"
   legal=$(timed "override route: legal-info" brmake legal-info 2>&1) || fail "override route: legal-info: $(tail -n 5 <<<"$legal")"
   expect "override route: legal-info saves no source, the licence only" "|LICENSE" \
     "$(find "$out/legal-info/sources" -path '*libcusinfo*' -type f -printf '%f ')|$(find "$out/legal-info/licenses" \
