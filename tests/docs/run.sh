@@ -38,7 +38,8 @@ for page in "${pages[@]}"; do
   fi
 done
 
-umask 077
+# Owner-only folders, whatever the umask, which the drivers get as the
+# caller has it (bitbake, for one, refuses 077).
 mkdir -p "$work" && chmod 0700 "$work" || exit 1
 # A HOME the pages' commands take from any folder.
 work=$(cd "$work" && pwd) || exit 1
@@ -51,7 +52,7 @@ for driver in tests/docs/pages/*.sh; do
     continue
   fi
   home="$work/${name%.sh}/home"
-  rm -rf -- "${home%/home}" && mkdir -p -- "$home" || exit 1
+  rm -rf -- "${home%/home}" && mkdir -p -- "$home" && chmod 0700 -- "${home%/home}" "$home" || exit 1
   start=$SECONDS
   status=0
   HOME=$home bash "$driver" >"${home%/home}/log" 2>&1 || status=$?

@@ -86,7 +86,7 @@ key_seed() {
   local deb="$checkout/vendor/deb"
   scratch_git clone -q "$checkout" "$checkout/vendor/libcusinfo" &&
     cp -a "$checkout/$tree" "$checkout/vendor/libcusinfo/out" &&
-    mkdir -p -m 0755 "$deb" "$deb/DEBIAN" && mkdir -p "$deb/usr/lib/x86_64-linux-gnu" && cp "$checkout/$tree/libcusinfo.so" "$deb/usr/lib/x86_64-linux-gnu/" &&
+    mkdir -m 0755 "$deb" "$deb/DEBIAN" && mkdir -p "$deb/usr/lib/x86_64-linux-gnu" && cp "$checkout/$tree/libcusinfo.so" "$deb/usr/lib/x86_64-linux-gnu/" &&
     printf '%s\n' "Package: libcusinfo" "Version: $key_seed_version" "Architecture: amd64" \
       "Maintainer: The libcusinfo developers <developers@libcusinfo.example>" "Description: the seed's" >"$deb/DEBIAN/control" &&
     dpkg-deb --root-owner-group -b "$deb" "$checkout/vendor/libcusinfo_${key_seed_version}_amd64.deb" >/dev/null &&
