@@ -59,6 +59,9 @@ if ((EUID == 0)); then
   exit "$status"
 fi
 
+# poky's sanity check wants a umask that leaves a+rx (022); the work folder
+# stays owner-only by its own mode.
+umask 022
 poky=$(tool_tree "$src" CUSINFO_POKY 'poky-*.tar.*') || exit $?
 mkdir -p "$work" && chmod 0700 "$work" && work=$(cd "$work" && pwd)
 for path in "$src" "$work" "$poky"; do

@@ -30,6 +30,8 @@ if ((EUID == 0)); then
   exec runuser -u "$user" -- env -i "HOME=$home/docs/home" PATH=/usr/local/bin:/usr/bin:/bin "CUSINFO_POKY=$poky" \
     "CUSINFO_CACHE=$home/.cache/cusinfo" bash "$home/docs/checkout/tests/docs/pages/yocto.sh"
 fi
+# poky's sanity check wants a umask that leaves a+rx (022).
+umask 022
 # shellcheck source=../lib.sh
 . "$here/../lib.sh"
 # shellcheck source=../../support/checkout.sh
