@@ -66,6 +66,8 @@ CONFIGURE
     # attr's configure as released: its patches for old compilers need
     # no autoreconf, which would build autoconf, automake, libtool and m4.
     echo 'HOST_ATTR_AUTORECONF = NO'
+    # tar's configure refuses to run as root unless told.
+    echo 'export FORCE_UNSAFE_CONFIGURE = 1'
   } >"$dir/override.mk"
   touch "$dir/.made"
 }
