@@ -41,14 +41,6 @@ if [[ "$work" == *[[:space:]]* ]]; then
 fi
 KEY_WORK=$work
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-# timed WHAT COMMAND...: runs it, and says how long it took.
-timed() {
-  local what=$1 start=$SECONDS status=0
-  shift
-  "$@" || status=$?
-  echo "time: $what: $((SECONDS - start)) s" >&3
-  return "$status"
-}
 exec 3>&1
 
 # The pieces no run changes: the host packages' sources, the toolchain.

@@ -8,6 +8,8 @@
 #       in ../shared/tools/ beside the checkout SRC. A tarball is unpacked once
 #       into the tests' cache, keyed by its sha256. Prints the tree's top;
 #       exits 77 (skipped, saying what to set) where there is none.
+#   timed WHAT COMMAND...
+#       runs COMMAND, and says on file descriptor 3 how long it took.
 # shellcheck source=tests/support/apt.sh
 . "$(dirname "${BASH_SOURCE[0]}")/apt.sh"
 
@@ -42,4 +44,12 @@ tool_tree() {
   top=$(find "$cache" -mindepth 1 -maxdepth 1 -type d)
   [[ $(wc -l <<<"$top") -eq 1 ]] || top=$cache
   printf '%s\n' "$top"
+}
+
+timed() {
+  local what=$1 start=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  echo "time: $what: $((SECONDS - start)) s" >&3
+  return "$status"
 }

@@ -71,13 +71,6 @@ for path in "$src" "$work" "$poky"; do
   fi
 done
 KEY_WORK=$work
-timed() {
-  local what=$1 start=$SECONDS status=0
-  shift
-  "$@" || status=$?
-  echo "time: $what: $((SECONDS - start)) s" >&3
-  return "$status"
-}
 exec 3>&1
 
 # bitbake wants the en_US.UTF-8 locale: made in the cache where the
