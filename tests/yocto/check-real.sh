@@ -49,13 +49,15 @@ if ((EUID == 0)); then
     echo "$user cannot read $poky: give CUSINFO_POKY a tarball or tree that user can read" >&2
     exit 1
   fi
-  # The checkout as the user reads it, in a folder of the user's.
-  copy="$home/checkout"
-  rm -rf "$copy" && checkout_copy "$src" "$copy" >/dev/null && chown -R "$user:" "$copy" || exit 1
+  # The checkout as the user reads it, in a folder of the user's for this
+  # checkout (two checkouts' runs at once keep apart).
+  mine="$home/$(printf '%s' "$src" | sha256sum | cut -c1-16)"
+  copy="$mine/checkout"
+  rm -rf "$copy" && mkdir -p "$mine" && checkout_copy "$src" "$copy" >/dev/null && chown -R "$user:" "$mine" || exit 1
   echo "bitbake runs as $user, on a copy of the checkout in $copy"
   status=0
   runuser -u "$user" -- env -i "HOME=$home" PATH=/usr/local/bin:/usr/bin:/bin "CUSINFO_POKY=$poky" \
-    "CMAKE_BUILD_PARALLEL_LEVEL=$jobs" bash "$copy/tests/yocto/check-real.sh" "$copy" "$home/yocto" || status=$?
+    "CMAKE_BUILD_PARALLEL_LEVEL=$jobs" bash "$copy/tests/yocto/check-real.sh" "$copy" "$mine/yocto" || status=$?
   exit "$status"
 fi
 
@@ -188,6 +190,9 @@ if timed "devtool modify" devtool modify -n libcusinfo "$src" >"$work/devtool.lo
 else
   fail "devtool modify -n libcusinfo: $(tail -n 5 "$work/devtool.log")"
 fi
+# What the routes wrote into the build folder (its tmp, cache and devtool's
+# workspace) holds no product key.
+expect "release, externalsrc, devtool: the build folder holds no key" "" "$(key_scan "$build" "$key")"
 
 # Every bad setting skips the recipe, naming it, whatever else is set; the
 # table's cases with the device permissions on and off, and the recipe's

@@ -25,10 +25,12 @@ if ((EUID == 0)); then
   id -u "$user" >/dev/null 2>&1 ||
     useradd --system --create-home --home-dir "/var/lib/$user" --shell /bin/bash "$user"
   home=$(getent passwd "$user" | cut -d: -f6)
-  rm -rf "$home/docs" && mkdir -p "$home/docs/home" && checkout_copy "$top" "$home/docs/checkout" >/dev/null &&
-    chown -R "$user:" "$home/docs"
-  exec runuser -u "$user" -- env -i "HOME=$home/docs/home" PATH=/usr/local/bin:/usr/bin:/bin "CUSINFO_POKY=$poky" \
-    "CUSINFO_CACHE=$home/.cache/cusinfo" bash "$home/docs/checkout/tests/docs/pages/yocto.sh"
+  # A folder of the user's for this checkout (two checkouts' runs keep apart).
+  docs="$home/$(printf '%s' "$top" | sha256sum | cut -c1-16)/docs"
+  rm -rf "$docs" && mkdir -p "$docs/home" && checkout_copy "$top" "$docs/checkout" >/dev/null &&
+    chown -R "$user:" "$(dirname "$docs")"
+  exec runuser -u "$user" -- env -i "HOME=$docs/home" PATH=/usr/local/bin:/usr/bin:/bin "CUSINFO_POKY=$poky" \
+    "CUSINFO_CACHE=$home/.cache/cusinfo" bash "$docs/checkout/tests/docs/pages/yocto.sh"
 fi
 # poky's sanity check wants a umask that leaves a+rx (022).
 umask 022
