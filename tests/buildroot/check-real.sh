@@ -43,13 +43,15 @@ KEY_WORK=$work
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 exec 3>&1
 
-# The pieces no run changes: the host packages' sources, the toolchain.
+# The pieces no run changes: the host packages' sources, the toolchain,
+# each under a name that changes with the script making it (a cache an
+# older script made is not taken).
 cache=$(cusinfo_cache buildroot) || exit 1
 mkdir -p "$cache" && chmod 0700 "$cache"
-sources="$cache/sources"
+sources="$cache/sources-$(sha256sum <"$here/prepare.sh" | cut -c1-16)"
 timed "the host packages' Debian sources" br_sources "$sources" || { fail "the host packages' sources"; finish; }
-tc_key=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mipsel-linux-gnu libc6-dev-mipsel-cross libstdc++6-mipsel-cross |
-  sha256sum | cut -c1-16)
+tc_key=$({ dpkg-query -W -f='${Package} ${Version}\n' g++-mipsel-linux-gnu libc6-dev-mipsel-cross libstdc++6-mipsel-cross &&
+  cat "$here/toolchain.sh"; } | sha256sum | cut -c1-16)
 toolchain_conf=$(timed "the toolchain" br_toolchain "$cache/toolchain-$tc_key") || { fail "the toolchain"; finish; }
 toolchain_conf=$(grep -v '^time: ' <<<"$toolchain_conf")
 
